@@ -1,0 +1,385 @@
+#include "TessixEngine.h"
+
+#include "Voicing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tslv
+{
+namespace
+{
+    constexpr float ceilingGain = 0.8912509f; // -1 dBFS
+    constexpr float halfPi = 3.1415927f / 2.0f;
+
+    float dbToGain (float db) { return juce::Decibels::decibelsToGain (db); }
+
+    float shineBoostDb (float shine) { return shine < 0.0f ? 0.0f : 12.0f * std::min (shine, 1.0f); }
+
+    float levelTrimGain (const TessixSettings& s) { return dbToGain (voicing::levelTrimDb (s.crush, s.shine)); }
+
+    /** Quantises a pitch scale to a multiple of 1/8192 (halves away from zero) within 0.125..8. */
+    double quantiseRatio (double ratio) { return std::round (std::clamp (ratio, 0.125, 8.0) * 8192.0) / 8192.0; }
+
+    void raisePeak (std::atomic<float>& meter, float peak)
+    {
+        if (peak > meter.load (std::memory_order_relaxed))
+            meter.store (peak, std::memory_order_relaxed);
+    }
+
+    void resetRamp (juce::SmoothedValue<float>& ramp, double rate, double seconds, float value)
+    {
+        ramp.reset (rate, seconds);
+        ramp.setCurrentAndTargetValue (value);
+    }
+
+    float finiteOrZero (float x) { return std::isfinite (x) ? x : 0.0f; }
+} // namespace
+
+TessixEngine::TessixEngine() = default;
+
+void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const TessixSettings& settings)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    lowLatency = newLowLatency;
+
+    tracker.prepare (sampleRate);
+    voice.prepare (sampleRate, 2, lowLatency);
+
+    // In normal mode the wet path waits for the tracker; in low-latency mode it does not,
+    // and the voice shortens its delay of downward pitch changes by the tracker's lag instead.
+    const int trackerSamples = tracker.getLatencySamples();
+    if (lowLatency)
+    {
+        trackerLatency = 0;
+        const double blocks = (double) trackerSamples / (double) std::max (1, voice.blockSize);
+        voice.trackerLagBlocks = std::max (0, (int) std::nearbyint (blocks));
+    }
+    else
+    {
+        trackerLatency = trackerSamples;
+        voice.trackerLagBlocks = 0;
+    }
+
+    const auto measured = measureStepDelays (sampleRate, lowLatency);
+    std::copy (measured.begin(), measured.end(), stepDelays);
+    stepDelayMax = *std::max_element (measured.begin(), measured.end());
+
+    latencySamples = stepDelayMax + voice.delaySamples + trackerLatency;
+
+    prepareDsp();
+
+    reset();
+    startAt (settings);
+    needsStart = true;
+}
+
+void TessixEngine::prepareDsp()
+{
+    const juce::dsp::ProcessSpec stereo { sampleRate, (juce::uint32) maxChunk, 2 };
+    const juce::dsp::ProcessSpec single { sampleRate, (juce::uint32) maxChunk, 1 };
+
+    auto prepareDelay = [&stereo] (auto& line, int maximum, int delay) {
+        line.setMaximumDelayInSamples (maximum);
+        line.prepare (stereo);
+        line.setDelay ((float) delay);
+    };
+
+    prepareDelay (wetDelay, trackerLatency + 8, trackerLatency);
+    prepareDelay (padDelay, stepDelayMax + 8, 0);
+    padFadeStep = (float) (1.0 / (sampleRate * 0.02));
+    prepareDelay (dryDelay, latencySamples + 136, latencySamples);
+    prepareDelay (bypassDelay, latencySamples + 136, latencySamples);
+
+    doublerDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.061) + 4);
+    doublerDelay.prepare (stereo);
+    doublerFilter.prepare (stereo);
+    doublerFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    doublerFadeStep = (float) (1.0 / (sampleRate * 0.015));
+    doublerTailLength = 8320;
+
+    lowCut.prepare (stereo);
+    lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    lowCut.setResonance (0.70710677f);
+    lowCut.setCutoffFrequency (100.0f);
+
+    for (auto* trim : { &driveTrim, &makeupTrim })
+        resetRamp (trim->gain, sampleRate, 0.02, 1.0f);
+
+    followerFilter.prepare (single);
+    followerFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    followerFilter.setResonance (0.70710677f);
+    followerFilter.setCutoffFrequency (100.0f);
+
+    limiter.prepare (stereo);
+    limiter.setThreshold (-1.5f);
+    limiter.setRatio (1000.0f);
+    limiter.setAttack (0.001f);
+    limiter.setRelease (60.0f);
+
+    dcBlock.prepare (stereo);
+    dcBlock.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    dcBlock.setCutoffFrequency (5.0f);
+
+    for (auto* buffer : { &mono, &wetL, &wetR, &auxL, &auxR, &gainedL, &gainedR, &rawL, &rawR, &autoGainTrace })
+        buffer->assign ((size_t) maxChunk, 0.0f);
+}
+
+void TessixEngine::reset()
+{
+    tracker.reset();
+    voice.reset();
+    wetDelay.reset();
+    padDelay.reset();
+    padStep = -1;
+    padFade = 1.0f;
+
+    dryDelay.reset();
+    bypassDelay.reset();
+    doublerDelay.reset();
+    doublerFilter.reset();
+    lowCut.reset();
+    followerFilter.reset();
+
+    longMeanSquare = longSamples = shortMeanSquare = shortSamples = 0.0;
+
+    limiter.reset();
+    dcBlock.reset();
+
+    for (auto* slot : { &doublerSlot, &driveSlot, &bitsSlot, &airSlot, &squashSlot })
+        slot->prepare (sampleRate);
+
+    doublerSlot.send (1, 1.0f);
+    driveSlot.send (1, 0.3f);
+    bitsSlot.send (2, 1.0f);
+    airSlot.send (1, 0.5f);
+    squashSlot.send (1, 0.2f);
+    squashSlot.send (2, 1.0f);
+    squashSlot.send (3, 1.0f);
+
+    heldNote = -1;
+    detectedMidi = 0.0f;
+    unvoicedSamples = 1073741824;
+    glideMs = -1.0f;
+    resetRamp (glide, sampleRate, 0.02, 0.0f);
+
+    for (auto* meter : { &inputPeakL, &inputPeakR, &outputPeakL, &outputPeakR })
+        meter->exchange (0.0f);
+
+    needsStart = true;
+}
+
+void TessixEngine::startAt (const TessixSettings& s)
+{
+    resetRamp (inputGain, sampleRate, 0.02, dbToGain (s.input));
+    resetRamp (outputGain, sampleRate, 0.02, dbToGain (s.output));
+    resetRamp (levelTrim, sampleRate, 0.03, levelTrimGain (s));
+    resetRamp (shineBoost, sampleRate, 0.03, dbToGain (shineBoostDb (s.shine)));
+    resetRamp (mixAmount, sampleRate, 0.03, std::clamp (s.mix, 0.0f, 1.0f));
+    resetRamp (engageAmount, sampleRate, 0.02, s.bypass ? 0.0f : 1.0f);
+    resetRamp (crushAmount, sampleRate, 0.03, std::clamp (s.crush, 0.0f, 1.0f));
+    resetRamp (shineAmount, sampleRate, 0.03, std::clamp (s.shine, 0.0f, 1.0f));
+    resetRamp (autoGain, sampleRate, 0.25, 1.0f);
+    resetRamp (driveTrim.gain, sampleRate, 0.02, voicing::driveTrimGain (s.crush));
+    resetRamp (makeupTrim.gain, sampleRate, 0.02, voicing::makeupTrimGain (s.crush));
+
+    doublerFade = s.doubler ? 1.0f : 0.0f;
+    doublerTail = 0;
+}
+
+void TessixEngine::setTargets (const TessixSettings& s)
+{
+    inputGain.setTargetValue (dbToGain (s.input));
+    outputGain.setTargetValue (dbToGain (s.output));
+    levelTrim.setTargetValue (levelTrimGain (s));
+    shineBoost.setTargetValue (dbToGain (shineBoostDb (s.shine)));
+    mixAmount.setTargetValue (std::clamp (s.mix, 0.0f, 1.0f));
+    engageAmount.setTargetValue (s.bypass ? 0.0f : 1.0f);
+    crushAmount.setTargetValue (std::clamp (s.crush, 0.0f, 1.0f));
+    shineAmount.setTargetValue (std::clamp (s.shine, 0.0f, 1.0f));
+}
+
+void TessixEngine::process (juce::AudioBuffer<float>& buffer, const TessixSettings& settings)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    if (numSamples <= 0 || numChannels <= 0)
+        return;
+
+    if (needsStart)
+    {
+        startAt (settings);
+        needsStart = false;
+    }
+
+    setTargets (settings);
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const int used = numChannels >= 2 ? 2 : 1;
+
+    for (int start = 0; start < numSamples; start += maxChunk)
+    {
+        const int n = std::min (maxChunk, numSamples - start);
+        float* chunk[2] { channels[0] + start, used == 2 ? channels[1] + start : nullptr };
+        runBlock (chunk, used, n, settings);
+    }
+}
+
+void TessixEngine::runBlock (float* const* channels, int numChannels, int n, const TessixSettings& settings)
+{
+    const float* inL = channels[0];
+    const float* inR = numChannels == 2 ? channels[1] : channels[0];
+
+    // 1. Sanitise and meter the input.
+    float peakL = 0.0f, peakR = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        rawL[(size_t) i] = finiteOrZero (inL[i]);
+        rawR[(size_t) i] = finiteOrZero (inR[i]);
+        peakL = std::max (peakL, std::abs (rawL[(size_t) i]));
+        peakR = std::max (peakR, std::abs (rawR[(size_t) i]));
+    }
+    raisePeak (inputPeakL, peakL);
+    raisePeak (inputPeakR, peakR);
+
+    // 2. Input gain.
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = inputGain.getNextValue();
+        gainedL[(size_t) i] = rawL[(size_t) i] * g;
+        gainedR[(size_t) i] = rawR[(size_t) i] * g;
+        mono[(size_t) i] = (gainedL[(size_t) i] + gainedR[(size_t) i]) * 0.5f;
+    }
+
+    // 3. Tracking and level following.
+    tracker.push (mono.data(), n);
+    followLevel (n);
+    const float hz = tracker.getHz();
+
+    // 4. Target pitch.
+    const float shift = computeShift (hz, n, settings);
+    const double ratio = std::pow (2.0, (double) shift / 12.0);
+
+    // 5. Delay lines.
+    for (int i = 0; i < n; ++i)
+    {
+        wetDelay.pushSample (0, gainedL[(size_t) i]);
+        wetDelay.pushSample (1, gainedR[(size_t) i]);
+        dryDelay.pushSample (0, gainedL[(size_t) i]);
+        dryDelay.pushSample (1, gainedR[(size_t) i]);
+        bypassDelay.pushSample (0, rawL[(size_t) i]);
+        bypassDelay.pushSample (1, rawR[(size_t) i]);
+        wetL[(size_t) i] = wetDelay.popSample (0);
+        wetR[(size_t) i] = wetDelay.popSample (1);
+    }
+
+    float* wet[2] { wetL.data(), wetR.data() };
+
+    // 6. Voice.
+    voice.requestedRatio = quantiseRatio (ratio);
+    const double formant = std::pow (2.0, (double) std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0) / ratio;
+    voice.setFormantScale (std::clamp (formant, 0.125, 8.0));
+    voice.process (wet, wet, n, true);
+
+    // 7.-8. Step pad and doubler.
+    runPad (wet[0], wet[1], n, settings.pitch);
+    runDoubler (wet[0], wet[1], n, settings.doubler);
+
+    // 9. Low cut.
+    for (int i = 0; i < n; ++i)
+    {
+        wetL[(size_t) i] = lowCut.processSample (0, wetL[(size_t) i]);
+        wetR[(size_t) i] = lowCut.processSample (1, wetR[(size_t) i]);
+    }
+
+    // 10. Automatic level gain, undone again in step 16.
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = autoGain.getNextValue();
+        autoGainTrace[(size_t) i] = a;
+        wetL[(size_t) i] *= a;
+        wetR[(size_t) i] *= a;
+    }
+
+    // 11.-12. Character stages.
+    runCrush (wet[0], wet[1], n);
+    runShine (wet[0], wet[1], n);
+
+    // 13. Shine boost and DC block.
+    for (int i = 0; i < n; ++i)
+    {
+        const float b = shineBoost.getNextValue();
+        wetL[(size_t) i] = dcBlock.processSample (0, wetL[(size_t) i] * b);
+        wetR[(size_t) i] = dcBlock.processSample (1, wetR[(size_t) i] * b);
+    }
+    dcBlock.snapToZero();
+
+    // 14. Limiter.
+    for (int i = 0; i < n; ++i)
+        wetL[(size_t) i] = limiter.processSample (0, wetL[(size_t) i]);
+    for (int i = 0; i < n; ++i)
+        wetR[(size_t) i] = limiter.processSample (1, wetR[(size_t) i]);
+
+    // 15. Ceiling.
+    juce::FloatVectorOperations::clip (wetL.data(), wetL.data(), -ceilingGain, ceilingGain, n);
+    juce::FloatVectorOperations::clip (wetR.data(), wetR.data(), -ceilingGain, ceilingGain, n);
+
+    // 16. Level restore.
+    for (int i = 0; i < n; ++i)
+    {
+        const float restore = 1.0f / autoGainTrace[(size_t) i];
+        wetL[(size_t) i] *= restore;
+        wetR[(size_t) i] *= restore;
+    }
+
+    // 17. Mix, bypass and output.
+    float outPeakL = 0.0f, outPeakR = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = std::clamp (mixAmount.getNextValue(), 0.0f, 1.0f);
+        float dryGain = 1.0f, wetGain = 0.0f;
+        if (m >= 1.0f)
+        {
+            dryGain = 0.0f;
+            wetGain = 1.0f;
+        }
+        else if (m > 0.0f)
+        {
+            wetGain = std::sin (m * halfPi);
+            dryGain = std::cos (m * halfPi);
+        }
+
+        const float o = outputGain.getNextValue();
+        const float e = engageAmount.getNextValue();
+
+        const float bL = bypassDelay.popSample (0);
+        const float bR = bypassDelay.popSample (1);
+        const float t = levelTrim.getNextValue();
+        const float dL = dryDelay.popSample (0);
+        const float dR = dryDelay.popSample (1);
+
+        const float yL = std::clamp (o * (dL * dryGain + wetL[(size_t) i] * t * wetGain), -1.0f, 1.0f);
+        const float yR = std::clamp (o * (dR * dryGain + wetR[(size_t) i] * t * wetGain), -1.0f, 1.0f);
+
+        const float outL = finiteOrZero (e * yL + (1.0f - e) * bL);
+        const float outR = finiteOrZero (e * yR + (1.0f - e) * bR);
+
+        if (numChannels == 2)
+        {
+            channels[0][i] = outL;
+            channels[1][i] = outR;
+        }
+        else
+        {
+            channels[0][i] = (outL + outR) * 0.5f;
+        }
+
+        outPeakL = std::max (outPeakL, std::abs (outL));
+        outPeakR = std::max (outPeakR, std::abs (outR));
+    }
+
+    // 18. Output meters.
+    raisePeak (outputPeakL, outPeakL);
+    raisePeak (outputPeakR, outPeakR);
+}
+} // namespace tslv

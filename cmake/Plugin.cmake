@@ -1,0 +1,72 @@
+# The plug-in and its shared-code library. The shared-code target
+# (TessalineVocals) holds every source of ours plus the JUCE modules; the VST3
+# (and on macOS the AU) wrapper, the tests and the tools all link it.
+
+if(APPLE)
+    set(TSLV_FORMATS AU VST3)
+else()
+    set(TSLV_FORMATS VST3)
+endif()
+
+juce_add_plugin(TessalineVocals
+    PRODUCT_NAME "Corvanth Tessaline Vocal Effect Free Demo"
+    COMPANY_NAME "Orlen Sound"
+    COMPANY_WEBSITE "https://orlensound.com"
+    BUNDLE_ID "com.orlensound.tessalinevocals"
+    PLUGIN_MANUFACTURER_CODE Orsn
+    PLUGIN_CODE Tvlf
+    VERSION 1.0.0
+    FORMATS ${TSLV_FORMATS}
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx "Pitch Shift"
+    AU_MAIN_TYPE kAudioUnitType_Effect
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE TSLV_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/Source/*.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/*.h")
+target_sources(TessalineVocals PRIVATE ${TSLV_SOURCES})
+target_include_directories(TessalineVocals PUBLIC "${PROJECT_SOURCE_DIR}/Source")
+
+target_compile_definitions(TessalineVocals
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_USE_MP3AUDIOFORMAT=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+target_link_libraries(TessalineVocals
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+        juce::juce_cryptography
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+foreach(extra_cmake IN ITEMS Resources)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/cmake/${extra_cmake}.cmake")
+        include("${PROJECT_SOURCE_DIR}/cmake/${extra_cmake}.cmake")
+    endif()
+endforeach()
+
+# Gives an executable (tests, tools) the plug-in's headers, definitions and code.
+function(tslv_use_shared_code target)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:TessalineVocals,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE
+        $<TARGET_PROPERTY:TessalineVocals,COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} PRIVATE TessalineVocals)
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** Loads the built VST3 bundle through JUCE's own VST3 hosting, in-process, as a DAW would. */
+namespace hosted
+{
+/** The bundle folder: the binary sits in <bundle>/Contents/<architecture>/. */
+inline juce::File bundle()
+{
+    return juce::File (TSLV_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle().getFullPathName());
+    if (found.isEmpty())
+        return {};
+
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+}
+
+/** The hosted parameter whose name is `name`, or null. */
+inline juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+} // namespace hosted
