@@ -4,10 +4,9 @@
 
 namespace TSLVParams
 {
-const std::array<const char*, numParameters> hostOrder { ids::snap,   ids::pitch,      ids::squeak,
-                                                         ids::crush,  ids::shine,      ids::key,
-                                                         ids::scale,  ids::doubler,    ids::lowLatency,
-                                                         ids::mix,    ids::input,      ids::output,
+const std::array<const char*, numParameters> hostOrder { ids::snap,       ids::pitch, ids::squeak, ids::crush,
+                                                         ids::shine,      ids::key,   ids::scale,  ids::doubler,
+                                                         ids::lowLatency, ids::mix,   ids::input,  ids::output,
                                                          ids::bypass };
 
 const float pitchSteps[6] { -12.0f, -5.0f, 0.0f, 5.0f, 7.0f, 12.0f };
@@ -33,7 +32,8 @@ namespace
     {
         return juce::AudioParameterFloatAttributes()
             .withLabel ("%")
-            .withStringFromValueFunction ([] (float value, int) { return juce::String (juce::roundToInt (value * 100.0f)) + " %"; })
+            .withStringFromValueFunction ([] (float value, int)
+                                          { return juce::String (juce::roundToInt (value * 100.0f)) + " %"; })
             .withValueFromStringFunction ([] (const juce::String& text) { return text.getFloatValue() / 100.0f; });
     }
 
@@ -63,10 +63,10 @@ namespace
 
     juce::StringArray scaleChoices()
     {
-        auto tokens = juce::StringArray::fromTokens (
-            "CHROMATIC|MAJOR|MINOR|HARM MINOR|MEL MINOR|DORIAN|PHRYGIAN|LYDIAN|MIXOLYDIAN|LOCRIAN|MAJ PENTA|MIN PENTA|BLUES",
-            "|",
-            "");
+        auto tokens =
+            juce::StringArray::fromTokens ("CHROMATIC|MAJOR|MINOR|HARM MINOR|MEL "
+                                           "MINOR|DORIAN|PHRYGIAN|LYDIAN|MIXOLYDIAN|LOCRIAN|MAJ PENTA|MIN PENTA|BLUES",
+                                           "|", "");
         for (auto& token : tokens)
             token = token.substring (0, 1) + token.substring (1).toLowerCase();
         return tokens;
@@ -85,10 +85,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<Float> (idOf (ids::snap), "Snap", Range (0.0f, 1.0f, 0.0f), defaultSnap, percent()));
     layout.add (std::make_unique<Choice> (idOf (ids::pitch), "Pitch", pitchChoices(), defaultPitch));
-    layout.add (std::make_unique<Float> (idOf (ids::squeak), "Squeak", Range (-6.0f, 12.0f, 0.1f), defaultSqueak, semitones()));
-    layout.add (std::make_unique<Float> (idOf (ids::crush), "Crush", Range (0.0f, 1.0f, 0.0f), defaultCrush, percent()));
-    layout.add (std::make_unique<Float> (idOf (ids::shine), "Shine", Range (0.0f, 1.0f, 0.0f), defaultShine, percent()));
-    layout.add (std::make_unique<Choice> (idOf (ids::key), "Key", juce::StringArray::fromTokens ("C|C#|D|D#|E|F|F#|G|G#|A|A#|B", "|", ""), 0));
+    layout.add (
+        std::make_unique<Float> (idOf (ids::squeak), "Squeak", Range (-6.0f, 12.0f, 0.1f), defaultSqueak, semitones()));
+    layout.add (
+        std::make_unique<Float> (idOf (ids::crush), "Crush", Range (0.0f, 1.0f, 0.0f), defaultCrush, percent()));
+    layout.add (
+        std::make_unique<Float> (idOf (ids::shine), "Shine", Range (0.0f, 1.0f, 0.0f), defaultShine, percent()));
+    layout.add (std::make_unique<Choice> (idOf (ids::key), "Key",
+                                          juce::StringArray::fromTokens ("C|C#|D|D#|E|F|F#|G|G#|A|A#|B", "|", ""), 0));
     layout.add (std::make_unique<Choice> (idOf (ids::scale), "Scale", scaleChoices(), 0));
     layout.add (std::make_unique<Bool> (idOf (ids::doubler), "Double", true));
     layout.add (std::make_unique<Bool> (idOf (ids::lowLatency), "Low Latency", false));
@@ -109,13 +113,20 @@ juce::String pitchName (int index)
 {
     switch (juce::roundToInt (pitchSteps[juce::jlimit (0, 5, index)]))
     {
-        case -12: return "OCTAVE DOWN";
-        case -5: return "FOURTH DOWN";
-        case 0: return "AS SUNG";
-        case 5: return "FOURTH UP";
-        case 7: return "FIFTH UP";
-        case 12: return "OCTAVE UP";
-        default: return {};
+        case -12:
+            return "OCTAVE DOWN";
+        case -5:
+            return "FOURTH DOWN";
+        case 0:
+            return "AS SUNG";
+        case 5:
+            return "FOURTH UP";
+        case 7:
+            return "FIFTH UP";
+        case 12:
+            return "OCTAVE UP";
+        default:
+            return {};
     }
 }
 

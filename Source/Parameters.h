@@ -10,19 +10,19 @@ namespace TSLVParams
 /** Parameter IDs in host order. */
 namespace ids
 {
-inline constexpr const char* snap = "snap";
-inline constexpr const char* pitch = "pitch";
-inline constexpr const char* squeak = "squeak";
-inline constexpr const char* crush = "crush";
-inline constexpr const char* shine = "shine";
-inline constexpr const char* key = "key";
-inline constexpr const char* scale = "scale";
-inline constexpr const char* doubler = "double";
-inline constexpr const char* lowLatency = "lowLatency";
-inline constexpr const char* mix = "mix";
-inline constexpr const char* input = "input";
-inline constexpr const char* output = "output";
-inline constexpr const char* bypass = "bypass";
+    inline constexpr const char* snap = "snap";
+    inline constexpr const char* pitch = "pitch";
+    inline constexpr const char* squeak = "squeak";
+    inline constexpr const char* crush = "crush";
+    inline constexpr const char* shine = "shine";
+    inline constexpr const char* key = "key";
+    inline constexpr const char* scale = "scale";
+    inline constexpr const char* doubler = "double";
+    inline constexpr const char* lowLatency = "lowLatency";
+    inline constexpr const char* mix = "mix";
+    inline constexpr const char* input = "input";
+    inline constexpr const char* output = "output";
+    inline constexpr const char* bypass = "bypass";
 } // namespace ids
 
 inline constexpr int numParameters = 13;

@@ -28,7 +28,7 @@ float finiteOr (float raw, float fallback) { return std::isfinite (raw) ? raw : 
 
 int choiceIndex (float raw, int fallback, int upper)
 {
-    if (! std::isfinite (raw))
+    if (!std::isfinite (raw))
         return fallback;
     return juce::jmax (0, juce::jmin (upper, juce::roundToInt (raw)));
 }
@@ -36,11 +36,11 @@ int choiceIndex (float raw, int fallback, int upper)
 bool isOn (float raw, bool fallback) { return std::isfinite (raw) ? raw > 0.5f : fallback; }
 } // namespace
 
-TSLVProcessor::TSLVProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "TessalineVocals", TSLVParams::createLayout())
+TSLVProcessor::TSLVProcessor() :
+    juce::AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    parameters (*this, nullptr, "TessalineVocals", TSLVParams::createLayout())
 {
     for (size_t i = 0; i < rawValues.size(); ++i)
         rawValues[i] = parameters.getRawParameterValue (TSLVParams::hostOrder[i]);
@@ -98,7 +98,7 @@ void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
             buffer.clear (channel, 0, buffer.getNumSamples());
 
     if (lowLatencyRequested() != engine.lowLatency)
-        if (! rebuildPending.exchange (true))
+        if (!rebuildPending.exchange (true))
             triggerAsyncUpdate();
 
     engine.process (buffer, readSettings());
@@ -108,7 +108,7 @@ void TSLVProcessor::handleAsyncUpdate() { rebuildForLatencyMode(); }
 
 void TSLVProcessor::rebuildForLatencyMode()
 {
-    if (! prepared)
+    if (!prepared)
     {
         rebuildPending.exchange (false);
         return;

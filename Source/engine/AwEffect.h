@@ -17,7 +17,7 @@ public:
 
     void send (int index, float value)
     {
-        if (! (sent[index] == value))
+        if (!(sent[index] == value))
             sent[index] = value;
     }
 

@@ -79,7 +79,8 @@ void TessixEngine::prepareDsp()
     const juce::dsp::ProcessSpec stereo { sampleRate, (juce::uint32) maxChunk, 2 };
     const juce::dsp::ProcessSpec single { sampleRate, (juce::uint32) maxChunk, 1 };
 
-    auto prepareDelay = [&stereo] (auto& line, int maximum, int delay) {
+    auto prepareDelay = [&stereo] (auto& line, int maximum, int delay)
+    {
         line.setMaximumDelayInSamples (maximum);
         line.prepare (stereo);
         line.setDelay ((float) delay);

@@ -43,18 +43,25 @@ TEST_F (HostedPluginTest, IdentityMatchesTheProduct)
 TEST_F (HostedPluginTest, ParametersInHostOrderWithTheirTexts)
 {
     // The VST3 wrapper may add its own program parameter after ours; ours come first.
-    const juce::StringArray expected { "Snap", "Pitch", "Squeak", "Crush", "Shine", "Key", "Scale",
-                                       "Double", "Low Latency", "Mix", "Input", "Output", "Bypass" };
+    const juce::StringArray expected { "Snap",   "Pitch",       "Squeak", "Crush", "Shine",  "Key",   "Scale",
+                                       "Double", "Low Latency", "Mix",    "Input", "Output", "Bypass" };
     const auto& params = plugin->getParameters();
     ASSERT_GE (params.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ (params[i]->getName (100), expected[i]) << "index " << i;
 
     const ParameterRow rows[] {
-        { "Snap", 1.0f, "100 %" },       { "Pitch", 1.0f, "+12 st" },     { "Pitch", 0.0f, "-12 st" },
-        { "Squeak", 0.5f, "+3.0 st" },    { "Crush", 0.35f, "35 %" },      { "Scale", 3.0f / 12.0f, "Harm minor" },
-        { "Scale", 10.0f / 12.0f, "Maj penta" }, { "Key", 1.0f / 11.0f, "C#" }, { "Input", (3.5f + 24.0f) / 48.0f, "+3.5 dB" },
-        { "Output", 0.0f, "-24.0 dB" },  { "Mix", 0.7f, "70 %" },
+        { "Snap", 1.0f, "100 %" },
+        { "Pitch", 1.0f, "+12 st" },
+        { "Pitch", 0.0f, "-12 st" },
+        { "Squeak", 0.5f, "+3.0 st" },
+        { "Crush", 0.35f, "35 %" },
+        { "Scale", 3.0f / 12.0f, "Harm minor" },
+        { "Scale", 10.0f / 12.0f, "Maj penta" },
+        { "Key", 1.0f / 11.0f, "C#" },
+        { "Input", (3.5f + 24.0f) / 48.0f, "+3.5 dB" },
+        { "Output", 0.0f, "-24.0 dB" },
+        { "Mix", 0.7f, "70 %" },
     };
     for (const auto& row : rows)
     {

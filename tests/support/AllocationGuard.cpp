@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
-    #define TSLV_INTERPOSE_MALLOC 1
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+#define TSLV_INTERPOSE_MALLOC 1
 #else
-    #define TSLV_INTERPOSE_MALLOC 0
+#define TSLV_INTERPOSE_MALLOC 0
 #endif
 
 namespace
@@ -16,7 +16,7 @@ thread_local std::size_t guardedCount = 0;
 
 void* allocate (std::size_t size)
 {
-    if (! TSLV_INTERPOSE_MALLOC && guarded)
+    if (!TSLV_INTERPOSE_MALLOC && guarded)
         ++guardedCount; // otherwise malloc counts it
     if (size == 0)
         size = 1;
@@ -83,11 +83,25 @@ void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }

@@ -29,10 +29,10 @@ std::size_t guardedAllocationsOnThisThread();
 } // namespace testing_support
 
 /** Runs the statement and fails the test if it allocated on this thread. */
-#define EXPECT_NO_ALLOCATION(statement)                                                         \
-    do                                                                                          \
-    {                                                                                           \
-        testing_support::AllocationGuard allocationGuard_;                                      \
-        statement;                                                                              \
-        EXPECT_EQ (allocationGuard_.count(), 0u) << "allocated inside: " #statement;           \
+#define EXPECT_NO_ALLOCATION(statement)                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        testing_support::AllocationGuard allocationGuard_;                                                             \
+        statement;                                                                                                     \
+        EXPECT_EQ (allocationGuard_.count(), 0u) << "allocated inside: " #statement;                                   \
     } while (false)
