@@ -76,11 +76,11 @@ bool TSLVProcessor::lowLatencyRequested() const
     return isOn (rawValues[lowLatencyIndex]->load (std::memory_order_relaxed), false);
 }
 
-void TSLVProcessor::prepareToPlay (double sampleRate, int blockSize)
+void TSLVProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const juce::ScopedLock lock (prepareLock);
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
-    currentBlockSize = blockSize < 1 ? 1 : blockSize;
+    currentBlockSize = maximumBlockSize < 1 ? 1 : maximumBlockSize;
     engine.prepare (currentSampleRate, currentBlockSize, lowLatencyRequested(), readSettings());
     setLatencySamples (engine.latencySamples);
     prepared = true;

@@ -1,0 +1,237 @@
+#include "engine/TessixEngine.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+juce::AudioBuffer<float> noise (int channels, int samples, float level, int seed)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    juce::Random random (seed);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
+    return buffer;
+}
+
+/** Runs `input` through a freshly prepared engine in host blocks of `blockSize`. */
+juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const tslv::TessixSettings& settings,
+                                 int blockSize = 512, double sampleRate = rate)
+{
+    tslv::TessixEngine engine;
+    engine.prepare (sampleRate, blockSize, false, settings);
+    juce::AudioBuffer<float> output (input);
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const int n = std::min (blockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, n);
+        engine.process (block, settings);
+    }
+    return output;
+}
+
+tslv::TessixSettings withMix (float mix)
+{
+    tslv::TessixSettings s;
+    s.mix = mix;
+    return s;
+}
+} // namespace
+
+TEST (EngineFrame, EmptyBuffersAreLeftAloneAndKeepTheStartPending)
+{
+    tslv::TessixEngine engine;
+    engine.prepare (rate, 512, false, {});
+    juce::AudioBuffer<float> noSamples (2, 0), noChannels (0, 64);
+    engine.process (noSamples, {});
+    engine.process (noChannels, {});
+    EXPECT_TRUE (engine.needsStart);
+}
+
+TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
+{
+    // State carries across chunks and host blocks: any split of the same signal gives the same output.
+    const auto input = noise (2, 9000, 0.5f, 1);
+    const auto reference = render (input, {}, 128);
+    for (int blockSize : { 1, 64, 127, 300, 4096 })
+    {
+        const auto output = render (input, {}, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (ch, i), reference.getSample (ch, i))
+                    << "block " << blockSize << " channel " << ch << " sample " << i;
+    }
+}
+
+TEST (EngineFrame, MonoReadsChannelZeroAsBothSidesAndWritesTheAverage)
+{
+    const auto mono = noise (1, 4096, 0.5f, 2);
+    juce::AudioBuffer<float> stereo (2, 4096);
+    stereo.copyFrom (0, 0, mono, 0, 0, 4096);
+    stereo.copyFrom (1, 0, mono, 0, 0, 4096);
+
+    tslv::TessixEngine monoEngine;
+    monoEngine.prepare (rate, 4096, false, {});
+    juce::AudioBuffer<float> monoOut (mono);
+    monoEngine.process (monoOut, {});
+
+    const auto stereoOut = render (stereo, {}, 4096);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_FLOAT_EQ (monoOut.getSample (0, i), 0.5f * (stereoOut.getSample (0, i) + stereoOut.getSample (1, i)));
+    EXPECT_EQ (monoEngine.inputPeakL.load(), monoEngine.inputPeakR.load());
+    EXPECT_GT (monoEngine.inputPeakL.load(), 0.0f);
+}
+
+TEST (EngineFrame, NonFiniteInputBecomesSilenceInEveryPath)
+{
+    const float poison[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity() };
+    for (bool bypass : { false, true })
+        for (float mix : { 0.0f, 0.5f, 1.0f })
+        {
+            tslv::TessixSettings s;
+            s.bypass = bypass;
+            s.mix = mix;
+            tslv::TessixEngine engine;
+            engine.prepare (rate, 512, false, s);
+
+            juce::AudioBuffer<float> buffer (2, 512);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, i % 7 == 0 ? poison[(size_t) (i / 7) % 3] : 0.25f);
+            for (int block = 0; block < 20; ++block)
+            {
+                juce::AudioBuffer<float> copy (buffer);
+                engine.process (copy, s);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        ASSERT_TRUE (std::isfinite (copy.getSample (ch, i))) << "bypass " << bypass << " mix " << mix;
+            }
+            EXPECT_FLOAT_EQ (engine.inputPeakL.load(), 0.25f);
+            EXPECT_FLOAT_EQ (engine.inputPeakR.load(), 0.25f);
+        }
+}
+
+TEST (EngineFrame, MixIsEqualPowerWithExactEnds)
+{
+    tslv::TessixSettings dryOnly = withMix (0.0f);
+    dryOnly.input = 6.0f;
+    tslv::TessixSettings wetOnly = withMix (1.0f);
+    wetOnly.input = 6.0f;
+    tslv::TessixSettings half = withMix (0.5f);
+    half.input = 6.0f;
+
+    const auto input = noise (2, 6000, 0.2f, 3);
+    const auto dry = render (input, dryOnly);
+    const auto wet = render (input, wetOnly);
+    const auto both = render (input, half);
+
+    tslv::TessixEngine probe;
+    probe.prepare (rate, 512, false, {});
+    const int latency = probe.latencySamples;
+    const float gain = juce::Decibels::decibelsToGain (6.0f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = latency; i < input.getNumSamples(); ++i)
+        {
+            // Mix 0 is exactly the gained input, delayed by the latency.
+            ASSERT_EQ (dry.getSample (ch, i), input.getSample (ch, i - latency) * gain);
+            ASSERT_NEAR (both.getSample (ch, i), 0.70710677f * (dry.getSample (ch, i) + wet.getSample (ch, i)), 2.0e-6f);
+        }
+    // Mix 1 carries none of the dry signal: it differs from the gained input (the wet path filters it).
+    EXPECT_GT (std::abs (wet.getSample (0, 3000) - dry.getSample (0, 3000)), 0.0f);
+}
+
+TEST (EngineFrame, BypassCrossfadesLinearlyOverTwentyMillisecondsToTheRawInput)
+{
+    tslv::TessixSettings engaged = withMix (0.0f);
+    engaged.input = 12.0f; // bypass must ignore the input and output gains
+    engaged.output = -6.0f;
+    tslv::TessixSettings bypassed = engaged;
+    bypassed.bypass = true;
+
+    tslv::TessixEngine engine;
+    engine.prepare (rate, 480, false, engaged);
+    const int latency = engine.latencySamples;
+    const auto input = noise (2, 480 * 8, 0.1f, 4);
+    juce::AudioBuffer<float> output (input);
+    const float engagedGain = juce::Decibels::decibelsToGain (12.0f) * juce::Decibels::decibelsToGain (-6.0f);
+
+    for (int block = 0; block < 8; ++block)
+    {
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * 480, 480);
+        engine.process (view, block < 2 ? engaged : bypassed);
+    }
+
+    const int rampStart = 960, rampLength = (int) std::floor (rate * 0.02);
+    for (int i = rampStart; i < input.getNumSamples(); ++i)
+    {
+        if (i - latency < 0)
+            continue;
+        const float raw = input.getSample (0, i - latency);
+        const float e = std::max (0.0f, 1.0f - (float) (i - rampStart + 1) / (float) rampLength);
+        const float expected = e * juce::jlimit (-1.0f, 1.0f, raw * engagedGain) + (1.0f - e) * raw;
+        ASSERT_NEAR (output.getSample (0, i), expected, 1.0e-5f) << "sample " << i;
+    }
+    EXPECT_EQ (output.getSample (1, 7 * 480), input.getSample (1, 7 * 480 - latency));
+}
+
+TEST (EngineFrame, GainChangesRampLinearlyOverTwentyMilliseconds)
+{
+    tslv::TessixSettings quiet = withMix (0.0f);
+    quiet.input = -24.0f;
+    tslv::TessixSettings loud = quiet;
+    loud.input = 24.0f;
+
+    tslv::TessixEngine engine;
+    engine.prepare (rate, 2048, false, quiet);
+    const int latency = engine.latencySamples;
+    juce::AudioBuffer<float> buffer (2, 2048);
+    for (int block = 0; block < 3; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.01f, 2048);
+        engine.process (buffer, block == 0 ? quiet : loud);
+    }
+
+    // The last block (samples 4096..6143) holds the ramp from 2048 + latency on.
+    const float from = juce::Decibels::decibelsToGain (-24.0f), to = juce::Decibels::decibelsToGain (24.0f);
+    const int steps = (int) std::floor (rate * 0.02);
+    for (int i = 0; i < 2048; ++i)
+    {
+        const int sinceChange = 4096 + i - (2048 + latency);
+        const float g = sinceChange < 0 ? from : from + (to - from) * (float) std::min (sinceChange + 1, steps) / (float) steps;
+        ASSERT_NEAR (buffer.getSample (0, i), 0.01f * g, 1.0e-5f) << "sample " << i;
+    }
+}
+
+TEST (EngineFrame, OutputStaysWithinFullScaleWhileEngaged)
+{
+    for (float mix : { 0.0f, 0.5f, 1.0f })
+    {
+        tslv::TessixSettings hot = withMix (mix);
+        hot.input = 24.0f;
+        hot.output = 24.0f;
+        const auto output = render (noise (2, 20000, 1.0f, 5), hot, 300);
+        EXPECT_LE (output.getMagnitude (0, output.getNumSamples()), 1.0f) << "mix " << mix;
+    }
+}
+
+TEST (EngineFrame, ProcessAllocatesNothing)
+{
+    tslv::TessixEngine engine;
+    engine.prepare (rate, 4096, false, {});
+    auto buffer = noise (2, 4096, 0.5f, 6);
+    tslv::TessixSettings moving;
+    for (int block = 0; block < 4; ++block)
+    {
+        moving.mix = block * 0.3f;
+        moving.bypass = block == 2;
+        EXPECT_NO_ALLOCATION (engine.process (buffer, moving));
+    }
+}
