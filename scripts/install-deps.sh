@@ -10,6 +10,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     librubberband-dev libsamplerate0-dev libssl-dev
+    libaubio-dev
     libgtest-dev googletest
     xvfb xauth
     python3 python3-pil python3-numpy

@@ -1,22 +1,49 @@
 #pragma once
 
+#include <memory>
+
 namespace tslv
 {
-/** Finds the pitch of the incoming voice and how late its answers are.
-    Pass-through until the detector lands: it never reports a pitch and adds no latency. */
+/** Finds the pitch of the incoming voice, chunk by chunk, and how late its answers are.
+
+    A signal conditioner cleans and gates the voice and a pitch detector estimates its
+    fundamental. On top the tracker accepts only pitches in range with a clear period,
+    forgets the estimate when the gate closes, and measures once per sample rate (cached
+    for the whole process) how far its estimates lag a sung test phrase. */
 class PitchTracker
 {
 public:
-    void prepare (double) {}
-    void reset() { hz = 0.0f; }
-    bool push (const float*, int) { return false; }
+    PitchTracker();
+    ~PitchTracker();
+    PitchTracker (const PitchTracker&) = delete;
+    PitchTracker& operator= (const PitchTracker&) = delete;
 
-    float getHz() const { return hz; }
-    float getClarity() const { return 0.0f; }
-    int getLatencySamples() const { return 0; }
-    int getWindowCentreSamples() const { return 0; }
+    /** Rebuilds the analysis for the rate (not positive: 44100) and looks up or measures
+        the latency. Not real-time safe; the first call for a rate analyses 3 s of audio. */
+    void prepare (double sampleRate);
+
+    /** Forgets the current estimate; the analysis history stays. */
+    void reset();
+
+    /** Feeds samples and updates the pitch; true when at least one new estimate was made.
+        Real-time safe. Does nothing before the first prepare. */
+    bool push (const float* samples, int count);
+
+    /** Pitch in Hz, 0 when unvoiced. */
+    float getHz() const;
+    float getClarity() const;
+    int getLatencySamples() const;
+    int getWindowCentreSamples() const;
+
+    /** The pitch reported for a detector estimate: the frequency while the gate is open, the
+        frequency lies within 30..2800 Hz and the clarity is at least 0.6; otherwise 0. */
+    static float acceptedPitch (float frequency, float clarity, bool gateOpen);
+
+    /** How many latency measurements this process has run; each rate is measured once. */
+    static int latencyMeasurementsRun();
 
 private:
-    float hz = 0.0f;
+    struct State;
+    std::unique_ptr<State> state;
 };
 } // namespace tslv
