@@ -44,7 +44,7 @@ TEST (HostedAudio, EveryRateAndBlockSizeGivesFiniteOutputWithinFullScale)
         {
             auto plugin = hosted::load (sampleRate, blockSize);
             ASSERT_NE (plugin, nullptr);
-            plugin->prepareToPlay (sampleRate, blockSize);
+            hosted::prepare (*plugin, sampleRate, blockSize);
             auto signal = testSignal (sampleRate, (int) (sampleRate * 0.6), blockSize);
             run (*plugin, signal, blockSize);
 
@@ -69,7 +69,7 @@ TEST (HostedAudio, BypassGivesTheInputDelayedByExactlyTheReportedLatency)
         ASSERT_NE (plugin, nullptr);
         auto* bypass = plugin->getBypassParameter();
         ASSERT_NE (bypass, nullptr);
-        plugin->prepareToPlay (sampleRate, 512);
+        hosted::prepare (*plugin, sampleRate, 512);
         bypass->setValueNotifyingHost (1.0f);
 
         const int latency = plugin->getLatencySamples();

@@ -25,6 +25,14 @@ inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 4800
     return format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
 }
 
+/** Prepares the plug-in as a host does, then lets the message thread deliver what the
+    plug-in reported on activation (its latency arrives through a component restart). */
+inline void prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+{
+    plugin.prepareToPlay (sampleRate, blockSize);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
+
 /** The hosted parameter whose name is `name`, or null. */
 inline juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
