@@ -94,8 +94,9 @@ def reduce_to_1x(array):
 
 
 def to_bytes(array, rng):
-    """Quantises 0..1 floats to 8 bits with a little dither against banding."""
-    dither = (rng.random(array.shape, dtype=np.float32) - 0.5) / 255.0
+    """Quantises 0..1 floats to 8 bits with triangular dither of one step, so
+    dark gradients do not break into bands."""
+    dither = (rng.random(array.shape, dtype=np.float32) - rng.random(array.shape, dtype=np.float32)) / 255.0
     return np.clip(np.round((array + dither) * 255.0), 0, 255).astype(np.uint8)
 
 
