@@ -7,6 +7,17 @@
 
 namespace orlensound::airwindows
 {
+namespace
+{
+    /** Copies at most `count` characters and zero-fills the rest of the `count` bytes. */
+    void copyPadded (char* destination, const char* source, std::size_t count)
+    {
+        const std::size_t length = strnlen (source, count);
+        std::memcpy (destination, source, length);
+        std::memset (destination + length, 0, count - length);
+    }
+} // namespace
+
 AudioEffectX::AudioEffectX (audioMasterCallback callback, const char* name, const ParameterSpec* specs,
                             int numParameters) :
     AudioEffect (callback, std::min (numParameters, maxParameters)),
@@ -16,7 +27,7 @@ AudioEffectX::AudioEffectX (audioMasterCallback callback, const char* name, cons
 {
     for (int i = 0; i < numParams; ++i)
         parameter[i] = specs[i].defaultValue;
-    std::strncpy (programName, "Default", programNameBytes);
+    copyPadded (programName, "Default", programNameBytes);
 }
 
 void AudioEffectX::setParameter (int index, float value)
@@ -48,13 +59,13 @@ void AudioEffectX::writeDisplayValue (double value, char* text) const
 
 void AudioEffectX::writeShortText (const char* source, char* text)
 {
-    std::strncpy (text, source, shortTextBytes);
+    copyPadded (text, source, shortTextBytes);
     text[shortTextBytes] = 0;
 }
 
 void AudioEffectX::writePaddedName (const std::string& source, char* text)
 {
-    std::strncpy (text, source.c_str(), nameBytes);
+    copyPadded (text, source.c_str(), nameBytes);
     text[nameBytes] = 0;
 }
 
@@ -82,13 +93,13 @@ int AudioEffectX::getVendorVersion() { return 1000; }
 
 void AudioEffectX::getProgramName (char* text)
 {
-    std::strncpy (text, programName, programNameBytes);
+    copyPadded (text, programName, programNameBytes);
     text[programNameBytes] = 0;
 }
 
 void AudioEffectX::setProgramName (char* text)
 {
-    std::strncpy (programName, text, programNameBytes);
+    copyPadded (programName, text, programNameBytes);
     programName[programNameBytes] = 0;
 }
 
