@@ -1,28 +1,32 @@
 #pragma once
 
+#include "effects/Effect.h"
+
+#include <memory>
+
 namespace tslv
 {
-/** One effect-unit slot of the engine. Until the effect-unit host lands no unit is
-    ever made, so the slot only records what it is sent and the stages skip it. */
+/** One effect-unit slot of the engine. The unit's seed depends only on the product key,
+    the slot's label and the unit's name, so a slot starts from the same noise in every
+    instance and every session. Parameters are sent only when they change, and every value
+    ever sent is replayed when the unit is made anew, so a reset keeps the unit's settings. */
 class AwEffect
 {
 public:
-    AwEffect (const char* effectName, const char* slotLabel) : name (effectName), label (slotLabel)
-    {
-        for (auto& value : sent)
-            value = -1.0f;
-    }
+    static constexpr int maxParameters = 12;
 
-    void prepare (double) {}
+    AwEffect (const char* effectName, const char* slotLabel);
 
-    void send (int index, float value)
-    {
-        if (!(sent[index] == value))
-            sent[index] = value;
-    }
+    /** Makes the unit anew and replays the sent values. Allocates: not for the audio thread. */
+    void prepare (double sampleRate);
+
+    /** Records the value and passes it to the unit, unless it equals the last one sent. */
+    void send (int index, float value);
 
     const char* name;
     const char* label;
-    float sent[12];
+    std::unique_ptr<orlensound::airwindows::Effect> effect;
+    /** Last value sent per parameter index; -1 = never sent. */
+    float sent[maxParameters];
 };
 } // namespace tslv

@@ -1,0 +1,109 @@
+#include "DeRez3.h"
+
+#include "Hosted.h"
+#include "SignalConventions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orlensound::airwindows::fx_DeRez3
+{
+namespace
+{
+    const ParameterSpec specs[] = { { "Rate", 1.0f, "" }, { "Rez", 1.0f, "" }, { "Dry/Wet", 1.0f, "" } };
+
+    /** Rounds to the grid of `levels` steps (with the half-step offset scaled by 1/levels). */
+    double quantise (double in, double levels) { return std::floor (in * levels + 0.5 / levels) / levels; }
+
+    void hold (double (&held)[3], double sample)
+    {
+        held[2] = held[1];
+        held[1] = held[0];
+        held[0] = sample;
+    }
+
+    double playback (const double (&h)[3], double p)
+    {
+        return 0.5 * ((p * h[0] + (1.0 - p) * h[1]) * p + ((p * h[1] + (1.0 - p) * h[2]) * (1.0 - p) + h[1]));
+    }
+} // namespace
+
+DeRez3::DeRez3 (audioMasterCallback callback) : AudioEffectX (callback, effectName, specs, 3)
+{
+    ditherL = conventions::drawDitherState();
+    ditherR = conventions::drawDitherState();
+}
+
+void DeRez3::getParameterDisplay (int index, char* text)
+{
+    if (isParameter (index))
+        writeDisplayValue (parameter[index], text);
+}
+
+void DeRez3::processReplacing (float** inputs, float** outputs, int sampleFrames)
+{
+    run (inputs, outputs, sampleFrames);
+}
+
+void DeRez3::processDoubleReplacing (double** inputs, double** outputs, int sampleFrames)
+{
+    run (inputs, outputs, sampleFrames);
+}
+
+template <typename Sample> void DeRez3::run (Sample** inputs, Sample** outputs, int sampleFrames)
+{
+    // The targets move on every call, also an empty one; the frames ramp from the old to the new.
+    rateOld = rateNew;
+    rateNew = std::pow ((double) parameter[0], 3.0) / conventions::rateScale (sampleRate);
+    rezOld = rezNew;
+    rezNew = (double) parameter[1] * 15.0 + 1.0;
+    wetOld = wetNew;
+    wetNew = (double) parameter[2] + (double) parameter[2];
+
+    const int n = sampleFrames;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = (double) (n - 1 - i) / (double) n;
+        const double rate = std::max (rateNew * (1.0 - t) + rateOld * t, 0.0005);
+        const double levels = std::exp2 (rezNew * (1.0 - t) + rezOld * t);
+        const double w = wetNew * (1.0 - t) + wetOld * t;
+        const double dryGain = std::clamp (2.0 - w, 0.0, 1.0);
+        const double wetGain = std::clamp (w, 0.0, 1.0);
+
+        const double inL = conventions::guardDenormal ((double) inputs[0][i], ditherL);
+        const double inR = conventions::guardDenormal ((double) inputs[1][i], ditherR);
+
+        phase += rate;
+        if (phase > 1.0)
+        {
+            phase -= 1.0;
+            hold (heldL, quantise (inL, levels));
+            hold (heldR, quantise (inR, levels));
+        }
+
+        const double yL = playback (heldL, phase) * wetGain + inL * dryGain;
+        const double yR = playback (heldR, phase) * wetGain + inR * dryGain;
+
+        outputs[0][i] = conventions::finishSample<Sample> (yL, ditherL);
+        outputs[1][i] = conventions::finishSample<Sample> (yR, ditherR);
+    }
+}
+
+float holdRateParameter (float reduction, double sampleRate)
+{
+    const float sampleRateF = (float) sampleRate;
+    const float wanted = std::pow (0.13605443f, reduction) * 22050.0f;
+    if (!(wanted > sampleRateF))
+        return std::clamp (std::cbrt (wanted / 44100.0f), 0.0f, 1.0f);
+
+    // Capped: hold once per frame. Step down while rounding of the cube root would still
+    // give the unit a rate above 1.
+    const double scale = conventions::rateScale (sampleRateF);
+    float rate = std::clamp (std::cbrt (sampleRateF / 44100.0f), 0.0f, 1.0f);
+    while (rate > 0.0f && std::pow ((double) rate, 3.0) / scale > 1.0)
+        rate = std::nextafter (rate, 0.0f);
+    return rate;
+}
+} // namespace orlensound::airwindows::fx_DeRez3
+
+void orlensound::airwindows::detail::register_DeRez3() { registerUnit<fx_DeRez3::DeRez3>(); }

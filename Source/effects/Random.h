@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace orlensound::airwindows::detail
+{
+/** The effect units' noise source: a 32-bit Mersenne Twister giving 15-bit values. */
+class Random
+{
+public:
+    explicit Random (std::uint64_t seed = 0) { reseed (seed); }
+
+    /** Restarts the sequence: the engine is seeded with the two halves of the seed folded together. */
+    void reseed (std::uint64_t seed) { engine.seed ((std::uint32_t) (seed ^ (seed >> 32))); }
+
+    /** Next value in 0..32767. */
+    int next() { return (int) (engine() & 0x7fffu); }
+
+private:
+    std::mt19937 engine;
+};
+
+/** The generator that `rand` draws from on this thread; null while no scope is open. */
+inline constinit thread_local Random* current = nullptr;
+
+/** Points this thread's `rand` at one unit's generator for as long as it lives. Scopes nest. */
+class RandomScope
+{
+public:
+    explicit RandomScope (Random& random) : previous (current) { current = &random; }
+    ~RandomScope() { current = previous; }
+
+    RandomScope (const RandomScope&) = delete;
+    RandomScope& operator= (const RandomScope&) = delete;
+
+private:
+    Random* previous;
+};
+
+/** The units' replacement for the C library's rand(): 0..32767 from the scoped generator,
+    or from this thread's own generator seeded with 0 when no scope is open. */
+int rand();
+} // namespace orlensound::airwindows::detail

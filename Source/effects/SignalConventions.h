@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Random.h"
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+// Signal conventions shared by every effect unit.
+namespace orlensound::airwindows::conventions
+{
+/** Sample rate relative to 44.1 kHz, as a multiplication by 1/44100. */
+inline double rateScale (float sampleRate) { return (double) sampleRate * 2.2675736961451248e-05; }
+
+/** A unit's starting dither state, drawn from the scoped generator: 2^32 - r for the first r that is not 0. */
+inline std::uint32_t drawDitherState()
+{
+    std::uint32_t state = 0;
+    do
+        state = 0u - (std::uint32_t) detail::rand();
+    while (state < 16386u);
+    return state;
+}
+
+/** Replaces a near-silent input by tiny noise from the channel's dither state, so nothing
+    downstream runs into denormals. */
+inline double guardDenormal (double x, std::uint32_t ditherState)
+{
+    return std::fabs (x) < 1.18e-23 ? (double) ditherState * 1.18e-17 : x;
+}
+
+/** Advances a dither state once (xorshift 13, 17, 5). */
+inline void advanceDither (std::uint32_t& state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+}
+
+/** Extended precision where the platform has it (x87 on x86), else double. */
+using Wide = long double;
+
+/** The 32-bit output: noise scaled to the sample's binary exponent, added in extended
+    precision, rounded to double and then to float. */
+inline float ditherToFloat (double x, std::uint32_t& state)
+{
+    int exponent = 0;
+    std::frexp ((float) x, &exponent);
+    advanceDither (state);
+    const double centred = (double) state - 2147483647.0;
+    const Wide noise = (Wide) centred * 5.5e-36L * std::ldexp ((Wide) 1, exponent + 62);
+    return (float) (double) ((Wide) x + noise);
+}
+
+/** Writes one output sample of either path: dithered for float, plain for double, and the
+    dither state advances once either way. */
+template <typename Sample> inline Sample finishSample (double x, std::uint32_t& state)
+{
+    if constexpr (std::is_same_v<Sample, float>)
+    {
+        return ditherToFloat (x, state);
+    }
+    else
+    {
+        advanceDither (state);
+        return x;
+    }
+}
+} // namespace orlensound::airwindows::conventions
