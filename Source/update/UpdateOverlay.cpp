@@ -53,6 +53,11 @@ UpdateChecker::Overlay::Overlay (UpdateChecker& owner) : checker (owner)
     progressLine.setFont (juce::Font (13.0f));
     progressLine.setJustificationType (juce::Justification::centredLeft);
 
+    // The texts are measured at the column's full width, so they are drawn at it too;
+    // with the label's default inset a measured text could be squeezed to fit.
+    for (auto* label : { &title, &body, &progressLine })
+        label->setBorderSize ({});
+
     notes.setMultiLine (true, true);
     notes.setReadOnly (true);
     notes.setScrollbarsShown (true);
