@@ -28,7 +28,7 @@ void Connection::cancel()
         stream->cancel();
 }
 
-bool Connection::open (const juce::String& address, const juce::String& extraHeaders, Got& got)
+bool Connection::open (const juce::String& address, const juce::String& extraHeaders, Got& got, bool allowCutShort)
 {
     if (cancelled.load())
     {
@@ -61,7 +61,7 @@ bool Connection::open (const juce::String& address, const juce::String& extraHea
 
         if (cancelled.load())
             got.error = cancelledText;
-        else if (request->isError())
+        else if (request->isError() && !(got.status == 200 && allowCutShort))
             got.error = noAnswerText;
         else if (got.status != 200)
             got.error = "the update server answered " + juce::String (got.status);
@@ -122,7 +122,9 @@ Connection::Got Connection::download (const juce::String& address, const juce::F
 {
     Got got;
 
-    if (!open (address, {}, got))
+    // A reply that arrives whole before the first read may already carry the
+    // transfer's error; the size check below names a cut-short download properly.
+    if (!open (address, {}, got, true))
         return got;
 
     // The download folder is fresh and private; anything at the file's name is stale.

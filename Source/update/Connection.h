@@ -25,8 +25,10 @@ public:
     Connection() = default;
     ~Connection();
 
-    // True when the stream is open with status 200 and ready to read.
-    bool open (const juce::String& address, const juce::String& extraHeaders, Got& got);
+    // True when the stream is open with status 200 and ready to read. With
+    // allowCutShort, a reply that connected with status 200 but has already ended in a
+    // transfer error still opens, so the caller can say how much of it arrived.
+    bool open (const juce::String& address, const juce::String& extraHeaders, Got& got, bool allowCutShort = false);
 
     // Fetches a reply into memory; more than maxBytes is an error.
     Got get (const juce::String& address, int maxBytes);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <thread>
 
@@ -254,5 +257,41 @@ TEST (ConnectionTest, DownloadStopsWhenToldAndRefusesUnsafeTargets)
         EXPECT_EQ (victim.loadFileAsString(), "keep me");
         EXPECT_FALSE (target.isSymbolicLink());
         EXPECT_EQ (target.getSize(), 400000);
+    }
+}
+
+TEST (ConnectionTest, AFailedWriteIsReportedAsSuch)
+{
+    LocalServer server;
+    server.route ("/big", answer (200, bytes (300000)));
+    server.route ("/tail", answer (200, bytes (75536))); // a full read, then a tail that waits in the write buffer
+    TempFolder temp;
+
+    struct Case
+    {
+        const char* path;
+        int size;
+        rlim_t limit;
+    };
+
+    // The second case fails only in the final flush of the write buffer.
+    for (const auto& c : { Case { "/big", 300000, 100000 }, Case { "/tail", 75536, 70000 } })
+    {
+        // Files may not grow past the limit for a moment, as on a full disk.
+        rlimit saved {};
+        getrlimit (RLIMIT_FSIZE, &saved);
+        const auto savedHandler = signal (SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+
+        Connection connection;
+        const auto got = connection.download (
+            server.address (c.path), temp.folder.getChildFile (juce::String (c.path).substring (1)), c.size, {});
+
+        setrlimit (RLIMIT_FSIZE, &saved);
+        signal (SIGXFSZ, savedHandler);
+
+        EXPECT_EQ (got.error, "could not write the download (is the disk full?)") << c.path;
     }
 }
