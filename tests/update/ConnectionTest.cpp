@@ -29,7 +29,10 @@ Reply answer (int status, const juce::MemoryBlock& body = {})
 {
     Reply reply;
     reply.status = status;
-    reply.body = body;
+
+    if (!body.isEmpty()) // the library's block assignment is not safe for empty blocks
+        reply.body = body;
+
     return reply;
 }
 

@@ -46,8 +46,10 @@ LocalServer::~LocalServer()
 
 void LocalServer::route (const juce::String& path, const Reply& reply)
 {
+    // Replaced by copy construction: the library's block assignment is not safe for empty blocks.
     std::lock_guard<std::mutex> held (mutex);
-    routes[path] = reply;
+    routes.erase (path);
+    routes.emplace (path, reply);
 }
 
 juce::String LocalServer::address (const juce::String& path) const
@@ -130,17 +132,19 @@ void LocalServer::serve (int socket)
 
     const auto head = request.toString();
     const auto path = head.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
-    Reply reply;
-    reply.status = 404;
-
+    const auto reply = [&]
     {
         std::lock_guard<std::mutex> held (mutex);
         lastHead = head;
         ++counts[path];
 
         if (const auto found = routes.find (path); found != routes.end())
-            reply = found->second;
-    }
+            return Reply (found->second);
+
+        Reply notFound;
+        notFound.status = 404;
+        return notFound;
+    }();
 
     if (reply.stall)
     {
