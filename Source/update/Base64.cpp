@@ -1,0 +1,95 @@
+#include "update/Base64.h"
+
+namespace orlensound::update
+{
+namespace
+{
+    constexpr const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+    int valueOf (juce::juce_wchar character)
+    {
+        if (character >= 'A' && character <= 'Z')
+            return (int) (character - 'A');
+        if (character >= 'a' && character <= 'z')
+            return (int) (character - 'a') + 26;
+        if (character >= '0' && character <= '9')
+            return (int) (character - '0') + 52;
+        if (character == '+')
+            return 62;
+        if (character == '/')
+            return 63;
+        return -1;
+    }
+} // namespace
+
+std::optional<juce::MemoryBlock> decodeBase64 (const juce::String& text)
+{
+    const auto length = text.length();
+
+    if (length % 4 != 0)
+        return std::nullopt;
+
+    auto padding = 0;
+
+    if (length > 0 && text[length - 1] == '=')
+        padding = (length > 1 && text[length - 2] == '=') ? 2 : 1;
+
+    juce::MemoryBlock decoded;
+    decoded.ensureSize ((size_t) (length / 4 * 3), false);
+    size_t written = 0;
+    uint32_t group = 0;
+    auto inGroup = 0;
+
+    for (int i = 0; i < length - padding; ++i)
+    {
+        const auto value = valueOf (text[i]);
+
+        if (value < 0)
+            return std::nullopt;
+
+        group = (group << 6) | (uint32_t) value;
+
+        if (++inGroup == 4)
+        {
+            decoded[written++] = (char) (group >> 16);
+            decoded[written++] = (char) (group >> 8);
+            decoded[written++] = (char) group;
+            group = 0;
+            inGroup = 0;
+        }
+    }
+
+    if (inGroup == 2)
+    {
+        decoded[written++] = (char) (group >> 4);
+    }
+    else if (inGroup == 3)
+    {
+        decoded[written++] = (char) (group >> 10);
+        decoded[written++] = (char) (group >> 2);
+    }
+
+    decoded.setSize (written);
+    return decoded;
+}
+
+juce::String encodeBase64 (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    juce::String result;
+    result.preallocateBytes ((size + 2) / 3 * 4 + 1);
+
+    for (size_t i = 0; i < size; i += 3)
+    {
+        const auto remaining = size - i;
+        const uint32_t group = ((uint32_t) bytes[i] << 16) | (remaining > 1 ? (uint32_t) bytes[i + 1] << 8 : 0u) |
+                               (remaining > 2 ? (uint32_t) bytes[i + 2] : 0u);
+
+        result << alphabet[(group >> 18) & 63] << alphabet[(group >> 12) & 63];
+        result << (remaining > 1 ? alphabet[(group >> 6) & 63] : '=');
+        result << (remaining > 2 ? alphabet[group & 63] : '=');
+    }
+
+    return result;
+}
+} // namespace orlensound::update
