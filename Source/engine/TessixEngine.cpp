@@ -97,7 +97,7 @@ void TessixEngine::prepareDsp()
     doublerFilter.prepare (stereo);
     doublerFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
     doublerFadeStep = (float) (1.0 / (sampleRate * 0.015));
-    doublerTailLength = 8320;
+    doublerTailLength = doublerFlushSamples (sampleRate);
 
     lowCut.prepare (stereo);
     lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);

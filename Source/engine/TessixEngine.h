@@ -37,6 +37,9 @@ public:
     void runCrush (float* left, float* right, int numSamples);
     void runShine (float* left, float* right, int numSamples);
 
+    /** Silence fed to the doubler unit after it has faded out: enough to clear its memory at this rate. */
+    static int doublerFlushSamples (double sampleRate);
+
     using PlainDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>;
     using LinearDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
 

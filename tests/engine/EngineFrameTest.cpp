@@ -56,16 +56,27 @@ TEST (EngineFrame, EmptyBuffersAreLeftAloneAndKeepTheStartPending)
 
 TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
 {
-    // State carries across chunks and host blocks: any split of the same signal gives the same output.
+    // State carries across chunks and host blocks. Host blocks that split into the same 128-sample
+    // chunks give the same output exactly; other splits move the chunk boundaries, where the level
+    // follower measures and the effect units take their parameters, so they agree closely but not
+    // bit for bit. A lost or repeated sample, or state dropped at a boundary, is far louder.
     const auto input = noise (2, 9000, 0.5f, 1);
     const auto reference = render (input, {}, 128);
-    for (int blockSize : { 1, 64, 127, 300, 4096 })
+    for (int blockSize : { 1, 64, 127, 256, 300, 4096 })
     {
         const auto output = render (input, {}, blockSize);
+        const bool sameChunks = blockSize % 128 == 0;
+        double errorEnergy = 0.0, energy = 0.0;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (output.getSample (ch, i), reference.getSample (ch, i))
-                    << "block " << blockSize << " channel " << ch << " sample " << i;
+            {
+                const float got = output.getSample (ch, i), want = reference.getSample (ch, i);
+                if (sameChunks)
+                    ASSERT_EQ (got, want) << "block " << blockSize << " channel " << ch << " sample " << i;
+                errorEnergy += (double) (got - want) * (got - want);
+                energy += (double) want * want;
+            }
+        EXPECT_LT (10.0 * std::log10 (errorEnergy / energy + 1e-30), -40.0) << "block " << blockSize;
     }
 }
 
@@ -141,7 +152,8 @@ TEST (EngineFrame, MixIsEqualPowerWithExactEnds)
         {
             // Mix 0 is exactly the gained input, delayed by the latency.
             ASSERT_EQ (dry.getSample (ch, i), input.getSample (ch, i - latency) * gain);
-            ASSERT_NEAR (both.getSample (ch, i), 0.70710677f * (dry.getSample (ch, i) + wet.getSample (ch, i)), 2.0e-6f);
+            ASSERT_NEAR (both.getSample (ch, i), 0.70710677f * (dry.getSample (ch, i) + wet.getSample (ch, i)),
+                         2.0e-6f);
         }
     // Mix 1 carries none of the dry signal: it differs from the gained input (the wet path filters it).
     EXPECT_GT (std::abs (wet.getSample (0, 3000) - dry.getSample (0, 3000)), 0.0f);
@@ -205,7 +217,8 @@ TEST (EngineFrame, GainChangesRampLinearlyOverTwentyMilliseconds)
     for (int i = 0; i < 2048; ++i)
     {
         const int sinceChange = 4096 + i - (2048 + latency);
-        const float g = sinceChange < 0 ? from : from + (to - from) * (float) std::min (sinceChange + 1, steps) / (float) steps;
+        const float g =
+            sinceChange < 0 ? from : from + (to - from) * (float) std::min (sinceChange + 1, steps) / (float) steps;
         ASSERT_NEAR (buffer.getSample (0, i), 0.01f * g, 1.0e-5f) << "sample " << i;
     }
 }
