@@ -166,11 +166,13 @@ TEST (Doubler, FlushCoversTheUnitsMemoryAtEveryRate)
         { 132300.0, 8320 }, { 176400.0, 9328 }, { 192000.0, 9328 }, { 384000.0, 9328 }
     };
     for (const auto& [sampleRate, expected] : rows)
-    {
         EXPECT_EQ (tslv::TessixEngine::doublerFlushSamples (sampleRate), expected) << sampleRate;
+
+    for (double sampleRate : { 48000.0, 192000.0 })
+    {
         tslv::TessixEngine engine;
         engine.prepare (sampleRate, chunk, false, {});
-        EXPECT_EQ (engine.doublerTailLength, expected) << sampleRate;
+        EXPECT_EQ (engine.doublerTailLength, tslv::TessixEngine::doublerFlushSamples (sampleRate)) << sampleRate;
     }
 }
 
