@@ -52,6 +52,7 @@ void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchI
     const auto oldDelay = (float) (stepDelayMax - stepDelays[padPreviousStep]);
     float* channels[2] { left, right };
 
+    padDelay.setDelay (newDelay);
     for (int i = 0; i < numSamples; ++i)
     {
         padDelay.pushSample (0, left[i]);
@@ -69,8 +70,8 @@ void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchI
         }
         else
         {
-            for (int ch = 0; ch < 2; ++ch)
-                channels[ch][i] = padDelay.popSample (ch, newDelay, true);
+            left[i] = padDelay.popSample (0);
+            right[i] = padDelay.popSample (1);
         }
     }
 }

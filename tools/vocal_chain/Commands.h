@@ -7,4 +7,7 @@ int printProgramLevels();
 
 /** Renders the default program on the sung phrase into `folder` and prints the comparison. */
 int listeningCheck (const char* folder);
+
+/** Prints the real-time factor and block times of the whole chain beside the voice alone. */
+int benchmarkChain (int runs);
 } // namespace vocal_chain
