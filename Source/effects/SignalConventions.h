@@ -2,6 +2,7 @@
 
 #include "Random.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -44,11 +45,20 @@ using Wide = long double;
     precision, rounded to double and then to float. */
 inline float ditherToFloat (double x, std::uint32_t& state)
 {
-    int exponent = 0;
-    std::frexp ((float) x, &exponent);
+    // frexp's exponent of the float, read from its bits where it is a normal number.
+    const float rounded = (float) x;
+    const std::uint32_t biased = (std::bit_cast<std::uint32_t> (rounded) >> 23) & 0xffu;
+    int exponent = (int) biased - 126;
+    if (biased == 0u || biased == 0xffu)
+    {
+        exponent = 0;
+        std::frexp (rounded, &exponent);
+    }
     advanceDither (state);
     const double centred = (double) state - 2147483647.0;
-    const Wide noise = (Wide) centred * 5.5e-36L * std::ldexp ((Wide) 1, exponent + 62);
+    // 2^(exponent + 62), exact: a float's exponent keeps it well inside double's normal range.
+    const double scale = std::bit_cast<double> ((std::uint64_t) (exponent + 62 + 1023) << 52);
+    const Wide noise = (Wide) centred * 5.5e-36L * (Wide) scale;
     return (float) (double) ((Wide) x + noise);
 }
 

@@ -72,3 +72,30 @@ TEST (SignalConventions, FloatDitherMovesBySubUlpNoiseAtEveryScale)
         EXPECT_EQ (plain, expected);
     }
 }
+
+TEST (SignalConventions, FloatDitherMatchesTheLongDoubleFormulaAtTheEdgesOfTheFloatRange)
+{
+    // The exponent is read from the float's bits and the scale built as a double; both must
+    // agree with frexp and a long double ldexp, including zeros, denormals and overflow.
+    auto reference = [] (double x, std::uint32_t& state)
+    {
+        int exponent = 0;
+        std::frexp ((float) x, &exponent);
+        conv::advanceDither (state);
+        const double centred = (double) state - 2147483647.0;
+        const conv::Wide noise = (conv::Wide) centred * 5.5e-36L * std::ldexp ((conv::Wide) 1, exponent + 62);
+        return (float) (double) ((conv::Wide) x + noise);
+    };
+    const double values[] { 0.0,    -0.0,   0x1p-149, -0x1p-149, 0x1.fffffcp-127, 0x1p-126,       0x1p-127,
+                            1e-30,  0.3,    -0.75,    1.0,       3.0e38,          0x1.fffffep127, 3.5e38,
+                            -1e300, 1e-300, INFINITY, -INFINITY };
+    for (double x : values)
+    {
+        std::uint32_t a = 2463534242u, b = 2463534242u;
+        for (int i = 0; i < 64; ++i)
+        {
+            const float got = conv::ditherToFloat (x, a), want = reference (x, b);
+            ASSERT_TRUE (got == want || (std::isnan (got) && std::isnan (want))) << x << " draw " << i;
+        }
+    }
+}

@@ -62,25 +62,23 @@ namespace
         return s;
     }
 
-    /** CPU seconds of one pass: the whole engine, the engine with its character stages at rest,
-        and a voice of its own that follows the whole engine's pitch and formant requests; and the
-        wall time of each of the whole engine's host blocks after the first second. */
+    /** CPU milliseconds of every host block of one pass: the whole engine, the engine with its
+        character stages at rest, and a voice of its own that follows the whole engine's pitch
+        and formant requests; and the wall time of each of the whole engine's blocks. */
     struct Pass
     {
-        double whole = 0.0, rest = 0.0, voice = 0.0, audio = 0.0;
-        std::vector<double> blockMs, blockCpuMs;
+        std::vector<double> whole, rest, voice, wholeWall;
     };
 
     Pass runPass (tslv::TessixEngine& whole, tslv::TessixEngine& rest, tslv::RbVoice& voice,
                   const std::vector<float>& signal)
     {
         const tslv::TessixSettings settings, restSettings = atRest();
+        const double squeak = std::pow (2.0, std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0);
         Pass pass;
         juce::AudioBuffer<float> a (2, hostBlock), b (2, hostBlock);
         std::vector<float> left (tslv::TessixEngine::maxChunk), right (tslv::TessixEngine::maxChunk);
-        const int warmUp = (int) (rate / hostBlock);
-        int block = 0;
-        for (size_t start = 0; start + hostBlock <= signal.size(); start += hostBlock, ++block)
+        for (size_t start = 0; start + hostBlock <= signal.size(); start += hostBlock)
         {
             for (int ch = 0; ch < 2; ++ch)
             {
@@ -95,7 +93,6 @@ namespace
             const double c2 = threadSeconds();
 
             voice.requestedRatio = whole.voice.requestedRatio;
-            const double squeak = std::pow (2.0, std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0);
             voice.setFormantScale (std::clamp (squeak / voice.requestedRatio, 0.125, 8.0));
             for (int at = 0; at < hostBlock; at += tslv::TessixEngine::maxChunk)
             {
@@ -106,30 +103,46 @@ namespace
             }
             const double c3 = threadSeconds();
 
-            pass.whole += c1 - c0;
-            pass.rest += c2 - c1;
-            pass.voice += c3 - c2;
-            if (block >= warmUp)
-            {
-                pass.blockMs.push_back (1000.0 * (w1 - w0));
-                pass.blockCpuMs.push_back (1000.0 * (c1 - c0));
-            }
+            pass.whole.push_back (1000.0 * (c1 - c0));
+            pass.rest.push_back (1000.0 * (c2 - c1));
+            pass.voice.push_back (1000.0 * (c3 - c2));
+            pass.wholeWall.push_back (1000.0 * (w1 - w0));
         }
-        pass.audio = (double) block * hostBlock / rate;
         return pass;
+    }
+
+    double sum (const std::vector<double>& v)
+    {
+        double total = 0.0;
+        for (double x : v)
+            total += x;
+        return total;
+    }
+
+    /** Each block's least time over the passes: the same blocks run every time, so the least
+        is the block's own cost, free of whatever else the machine was doing. */
+    std::vector<double> leastPerBlock (const std::vector<Pass>& passes, std::vector<double> Pass::*times)
+    {
+        std::vector<double> least ((passes[0].*times).size(), 1.0e9);
+        for (const auto& pass : passes)
+            for (size_t i = 0; i < least.size(); ++i)
+                least[i] = std::min (least[i], (pass.*times)[i]);
+        return least;
     }
 } // namespace
 
 int benchmarkChain (int runs)
 {
     const auto signal = input();
+    const double audioMs = 1000.0 * (double) (signal.size() / hostBlock * hostBlock) / rate;
+    const int warmUp = (int) (rate / hostBlock);
     std::printf ("Whole chain against the voice alone: sung phrase, %.1f s at 48 kHz, stereo, host blocks of %d, "
                  "%d runs.\n",
                  (double) signal.size() / rate, hostBlock, runs);
     std::printf ("Whole = default settings (+12 st, squeak +3, doubler on, crush 0.35, shine 0.6); at rest = the same "
                  "with doubler off, crush 0, shine 0.\n\n");
-    std::printf ("| Mode | Whole RTF | At rest RTF | Voice RTF | Chain beyond the voice | p99 block ms | Worst block "
-                 "ms | Steady worst ms | Budget ms |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::printf ("| Mode | Whole RTF | At rest RTF | Voice RTF | Chain beyond the voice | Typical run | p99 block ms | "
+                 "Worst block ms | Steady worst ms | Budget ms |\n|---|---|---|---|---|---|---|---|---|---|\n");
 
     for (const bool lowLatency : { false, true })
     {
@@ -140,38 +153,34 @@ int benchmarkChain (int runs)
         tslv::RbVoice voice;
         voice.prepare (rate, 2, lowLatency);
 
-        std::vector<double> wholeRtf, restRtf, voiceRtf, overhead, blocks;
-        std::vector<std::vector<double>> perRun;
+        std::vector<Pass> passes;
+        std::vector<double> typicalOverhead, walls;
         for (int r = 0; r < runs; ++r)
         {
             whole->reset();
             rest->reset();
             voice.reset();
-            const auto pass = runPass (*whole, *rest, voice, signal);
-            wholeRtf.push_back (pass.whole / pass.audio);
-            restRtf.push_back (pass.rest / pass.audio);
-            voiceRtf.push_back (pass.voice / pass.audio);
-            overhead.push_back ((pass.whole - pass.voice) / pass.voice);
-            blocks.insert (blocks.end(), pass.blockMs.begin(), pass.blockMs.end());
-            perRun.push_back (pass.blockCpuMs);
+            passes.push_back (runPass (*whole, *rest, voice, signal));
+            const auto& pass = passes.back();
+            typicalOverhead.push_back ((sum (pass.whole) - sum (pass.voice)) / sum (pass.voice));
+            walls.insert (walls.end(), pass.wholeWall.begin() + warmUp, pass.wholeWall.end());
         }
 
-        // The same blocks run in every pass: each block's least time is its own cost.
-        std::vector<double> least (perRun[0].size(), 1.0e9);
-        for (const auto& run : perRun)
-            for (size_t i = 0; i < run.size() && i < least.size(); ++i)
-                least[i] = std::min (least[i], run[i]);
-
-        std::printf ("| %s | %.4f | %.4f | %.4f | %+.1f %% | %.3f | %.3f | %.3f | %.3f |\n",
-                     lowLatency ? "low latency" : "normal", median (wholeRtf), median (restRtf), median (voiceRtf),
-                     100.0 * median (overhead), percentile (blocks, 0.99),
-                     *std::max_element (blocks.begin(), blocks.end()), *std::max_element (least.begin(), least.end()),
-                     1000.0 * hostBlock / rate);
+        const auto wholeLeast = leastPerBlock (passes, &Pass::whole);
+        const double wholeCost = sum (wholeLeast), restCost = sum (leastPerBlock (passes, &Pass::rest)),
+                     voiceCost = sum (leastPerBlock (passes, &Pass::voice));
+        std::printf ("| %s | %.4f | %.4f | %.4f | %+.1f %% | %+.1f %% | %.3f | %.3f | %.3f | %.3f |\n",
+                     lowLatency ? "low latency" : "normal", wholeCost / audioMs, restCost / audioMs,
+                     voiceCost / audioMs, 100.0 * (wholeCost - voiceCost) / voiceCost, 100.0 * median (typicalOverhead),
+                     percentile (walls, 0.99), *std::max_element (walls.begin(), walls.end()),
+                     *std::max_element (wholeLeast.begin() + warmUp, wholeLeast.end()), 1000.0 * hostBlock / rate);
     }
-    std::printf ("\n(RTF: CPU time / audio time, median over the runs, all three measured block by block in the same "
-                 "run; chain beyond the voice: (whole - voice) / voice, median; p99 and worst: wall time of the whole "
-                 "engine's host blocks after the first second over all runs; steady worst: the worst of each block's "
-                 "least CPU time over the runs.)\n");
+    std::printf (
+        "\n(RTF: CPU time / audio time from each host block's least CPU time over the runs, all three measured "
+        "block by block in the same runs; chain beyond the voice: (whole - voice) / voice from those; typical "
+        "run: the same from whole runs, median; p99 and worst: wall time of the whole engine's host blocks "
+        "after the first second over all runs; steady worst: the largest least CPU time of a block after the "
+        "first second.)\n");
     return 0;
 }
 } // namespace vocal_chain
