@@ -1,3 +1,24 @@
 # Libraries the plug-in links besides JUCE. Everything that is not part of a
 # normal desktop system is linked statically, so the bundle stands on its own.
 find_package(PkgConfig REQUIRED)
+
+# Rubber Band (pitch and formant shifting). Debian's static archive carries its own FFT and
+# resampler, so it needs nothing but the C++ runtime. Its symbols are kept out of the plug-in's
+# exports: a host that loads a Rubber Band of its own must not bind to ours, nor we to its.
+find_path(TSLV_RUBBERBAND_INCLUDE_DIR rubberband/RubberBandStretcher.h REQUIRED)
+find_library(TSLV_RUBBERBAND_STATIC_LIBRARY NAMES librubberband.a REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(tslv_rubberband INTERFACE)
+target_include_directories(tslv_rubberband SYSTEM INTERFACE "${TSLV_RUBBERBAND_INCLUDE_DIR}")
+target_link_libraries(tslv_rubberband INTERFACE "${TSLV_RUBBERBAND_STATIC_LIBRARY}" Threads::Threads)
+target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,librubberband.a")
+
+# Rubber Band 4 and later bring a live shifter of their own; the voice then uses it instead of
+# our layer over the stretcher.
+if(EXISTS "${TSLV_RUBBERBAND_INCLUDE_DIR}/rubberband/RubberBandLiveShifter.h")
+    target_compile_definitions(tslv_rubberband INTERFACE TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER=1)
+    message(STATUS "Rubber Band: using the library's live shifter")
+else()
+    message(STATUS "Rubber Band: using our live-shifter layer over the stretcher")
+endif()
