@@ -97,13 +97,13 @@ TEST (RbVoiceRules, LagBlocksRoundToNearestBlockWithinTheHistory)
         int delay, block, lag;
     };
     const Case cases[] {
-        { 2000, 512, 3 },        // (2000 - 520) / 512 = 2.89
-        { 500, 512, 0 },         // shorter than a block plus 8
-        { 520 + 1280, 512, 2 },  // exactly 2.5: ties go to the even block count
-        { 520 + 1792, 512, 4 },  // exactly 3.5
-        { 1000000, 512, 31 },    // never beyond the history
-        { 4224 + 136, 128, 31 }, // our shifter at 48 kHz
-        { 2688 + 136, 128, 21 },
+        { 2000, 512, 3 },       // (2000 - 520) / 512 = 2.89
+        { 500, 512, 0 },        // shorter than a block plus 8
+        { 520 + 1280, 512, 2 }, // exactly 2.5: ties go to the even block count
+        { 520 + 1792, 512, 4 }, // exactly 3.5
+        { 1000000, 512, 31 },   // never beyond the history
+        { 4424, 128, 31 },      // 33.5 blocks of 128
+        { 2824, 128, 21 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (RbVoice::lagBlocksFor (c.delay, c.block), c.lag) << c.delay << " / " << c.block;

@@ -11,12 +11,14 @@
 
 namespace tools
 {
-/** Drives a bare Rubber Band stretcher with the options and block size of our live shifter and
-    tracks how far its output (after priming as its documentation says) falls behind its input. */
+/** Drives a bare Rubber Band stretcher with the options and block size of our live shifter,
+    warmed up and reset as the voice does it, and tracks how far its output (after priming as
+    its documentation says) falls behind its input. */
 class StretcherDeficit
 {
 public:
-    StretcherDeficit (int sampleRate, bool standardWindow, double primePitchScale = 1.0) :
+    StretcherDeficit (int sampleRate, bool standardWindow, double primePitchScale = 1.0, bool keepOutput = false) :
+        keep (keepOutput),
         blockSize (tslv::LiveShifter::blockSizeFor ((std::size_t) sampleRate)),
         stretcher ((std::size_t) sampleRate, 1, options (standardWindow), 1.0, primePitchScale)
     {
@@ -24,7 +26,6 @@ public:
         input.assign ((size_t) blockSize, 0.0f);
         output.assign (1 << 16, 0.0f);
 
-        // The voice takes its shifter through the warm-up and a reset before use; so do we.
         for (const double scale : tslv::RbVoice::warmUpRatios())
         {
             stretcher.setPitchScale (tslv::RbVoice::quantise (scale));
@@ -36,22 +37,26 @@ public:
         stretcher.setFormantScale (1.0 / primePitchScale);
         stretcher.reset();
         gotSamples = 0;
+        kept.clear();
 
         startPad = (int) stretcher.getPreferredStartPad();
         startDelay = (int) stretcher.getStartDelay();
+        std::fill (input.begin(), input.end(), 0.0f);
         for (int left = startPad; left > 0; left -= blockSize)
             feed (std::min (left, blockSize));
         fedSamples = 0;
         worst = 0;
     }
 
-    /** One block at this pitch scale; the formants are kept. */
-    void block (double pitchScale)
+    /** One block at this pitch scale, of the given samples or else of a quiet sine; the
+        formants are kept. */
+    void block (double pitchScale, const float* samples = nullptr)
     {
         stretcher.setPitchScale (pitchScale);
         stretcher.setFormantScale (1.0 / pitchScale);
         for (int i = 0; i < blockSize; ++i)
-            input[(size_t) i] = 0.1f * (float) std::sin (0.013 * (double) (fedSamples + i));
+            input[(size_t) i] =
+                samples != nullptr ? samples[i] : 0.1f * (float) std::sin (0.013 * (double) (fedSamples + i));
         feed (blockSize);
         fedSamples += blockSize;
         worst = std::max (worst, fedSamples - (gotSamples - startDelay));
@@ -59,10 +64,15 @@ public:
 
     static int options (bool standardWindow)
     {
-        return tslv::LiveShifter::stretcherOptions (tslv::LiveShifter::OptionFormantPreserved |
-                                                    tslv::LiveShifter::OptionChannelsTogether |
-                                                    (standardWindow ? tslv::LiveShifter::OptionWindowMedium : 0));
+        return tslv::LiveShifter::stretcherOptions (tslv::LiveShifter::OptionFormantPreserved
+                                                    | tslv::LiveShifter::OptionChannelsTogether
+                                                    | (standardWindow ? tslv::LiveShifter::OptionWindowMedium : 0));
     }
+
+    /** Everything retrieved since priming began, when kept: sample startDelay + k goes with
+        input sample k. */
+    std::vector<float> kept;
+    bool keep;
 
     int blockSize;
     int startPad = 0, startDelay = 0;
@@ -76,8 +86,12 @@ private:
         stretcher.process (in, (std::size_t) n, false);
         float* out[1] { output.data() };
         for (int available; (available = stretcher.available()) > 0;)
-            gotSamples +=
-                (long) stretcher.retrieve (out, std::min<std::size_t> ((std::size_t) available, output.size()));
+        {
+            const auto got = stretcher.retrieve (out, std::min<std::size_t> ((std::size_t) available, output.size()));
+            gotSamples += (long) got;
+            if (keep)
+                kept.insert (kept.end(), output.begin(), output.begin() + (long) got);
+        }
     }
 
     RubberBand::RubberBandStretcher stretcher;
