@@ -3,7 +3,7 @@
 //
 //   voice_benchmark [runs]
 //
-// 1. Preparing: first prepare at 48 kHz with cold caches, then a re-prepare (warm).
+// 1. Preparing: first prepare with cold caches, then a re-prepare (warm), at 48 kHz and beyond.
 // 2. Real-time factor (CPU time / audio time, median over runs) of the engine and of a bare
 //    Rubber Band stretcher doing the same shift, block by block in the same run; also of the
 //    voice alone against the bare stretcher an octave up.
@@ -281,19 +281,20 @@ int main (int argc, char** argv)
     tslv::TessixSettings settings; // the defaults: +12 st, squeak +3, crush, shine and double on
 
     // 1. Preparing.
-    std::printf ("Preparing the engine at 48 kHz\n");
-    std::printf ("%-12s %14s %14s\n", "mode", "first (cold)", "again (warm)");
-    for (const bool lowLatency : { false, true })
-    {
-        auto engine = std::make_unique<tslv::TessixEngine>();
-        const double t0 = wallSeconds();
-        engine->prepare (rate, hostBlock, lowLatency, settings);
-        const double t1 = wallSeconds();
-        engine->prepare (rate, hostBlock, lowLatency, settings);
-        const double t2 = wallSeconds();
-        std::printf ("%-12s %11.0f ms %11.1f ms\n", lowLatency ? "low latency" : "normal", 1000.0 * (t1 - t0),
-                     1000.0 * (t2 - t1));
-    }
+    std::printf ("Preparing the engine (first at a rate and mode: caches cold; again: warm)\n");
+    std::printf ("%8s %-12s %14s %14s\n", "rate", "mode", "first (cold)", "again (warm)");
+    for (const double prepareRate : { rate, 44100.0, 96000.0, 192000.0 })
+        for (const bool lowLatency : { false, true })
+        {
+            auto engine = std::make_unique<tslv::TessixEngine>();
+            const double t0 = wallSeconds();
+            engine->prepare (prepareRate, hostBlock, lowLatency, settings);
+            const double t1 = wallSeconds();
+            engine->prepare (prepareRate, hostBlock, lowLatency, settings);
+            const double t2 = wallSeconds();
+            std::printf ("%8.0f %-12s %11.0f ms %11.1f ms\n", prepareRate, lowLatency ? "low latency" : "normal",
+                         1000.0 * (t1 - t0), 1000.0 * (t2 - t1));
+        }
 
     const auto phrase = sungPhrase();
     std::printf ("\nSung phrase: %.1f s at 48 kHz, stereo, host blocks of %d; %d runs\n", (double) phrase.size() / rate,

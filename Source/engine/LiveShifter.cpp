@@ -12,9 +12,9 @@ namespace
     using Stretcher = RubberBand::RubberBandStretcher;
 
     /** Extra head start beyond the stretcher's two start pads. The deficit of output behind
-        input, after priming, peaks at 2 x start pad plus up to about 130 samples over every rate,
+        input, after priming, peaks at 2 x start pad plus at most about 50 samples over every rate,
         window and pitch scale the voice uses (see tools/shifter_head_start.cpp). */
-    constexpr int headStartMargin = 192;
+    constexpr int headStartMargin = 96;
 
     int nextPowerOfTwo (int v)
     {

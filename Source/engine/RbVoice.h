@@ -102,7 +102,8 @@ private:
     once per rate and mode and cached for the process. */
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency);
 
-/** Lags (in 64-sample frames) searched by measureStepDelays beyond the voice's own delay. */
+/** Lags (in 64-sample frames) measureStepDelays searches: up to the voice's own delay plus
+    8192 samples at 48 kHz, in proportion at other rates. */
 int stepDelaySearchFrames (int voiceDelay, double sampleRate);
 
 /** How many voice-delay and step-delay measurements have run in this process (cache misses). */

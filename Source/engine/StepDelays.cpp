@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace tslv
@@ -76,20 +77,37 @@ namespace
         if (start >= frames)
             return 0;
 
-        double best = -1.0;
-        int bestLag = 0;
-        for (int lag = 0; lag < maxLag; ++lag)
+        auto correlation = [&] (int lag)
         {
             double sum = 0.0;
             for (int l = std::max (start, lag); l < frames; ++l)
                 sum += env[(size_t) l] * reference[(size_t) (l - lag)];
+            return sum;
+        };
+
+        double best = -1.0;
+        int bestLag = 0;
+        for (int lag = 0; lag < maxLag; ++lag)
+        {
+            const double sum = correlation (lag);
             if (sum > best)
             {
                 best = sum;
                 bestLag = lag;
             }
         }
-        return bestLag * frameSize;
+
+        // A whole frame is 1.3 ms at 48 kHz, most of the 2 ms the choices may differ by: place
+        // the peak between frames with a parabola through the winner and its neighbours.
+        double offset = 0.0;
+        if (bestLag > 0 && bestLag + 1 < maxLag)
+        {
+            const double before = correlation (bestLag - 1), after = correlation (bestLag + 1);
+            const double curvature = before - 2.0 * best + after;
+            if (curvature < 0.0)
+                offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
+        }
+        return (int) std::lround (((double) bestLag + offset) * frameSize);
     }
 
     std::array<int, 6> measure (double sampleRate, bool lowLatency)
@@ -98,14 +116,29 @@ namespace
 
         const auto signal = burstTrain (sampleRate);
         const auto reference = envelope (signal);
-        auto lagAt = [&] (double ratio) { return burstLag (sampleRate, lowLatency, ratio, signal, reference); };
 
-        const int base = lagAt (1.0);
-        const int down12 = lagAt (0.5);
-        const int down5 = lagAt (0.7491535384383408);
-        const int up5 = lagAt (1.3348398541700344);
-        const int up7 = lagAt (1.4983070768766815);
-        const int up12 = lagAt (2.0);
+        // The six voices are independent: measure them side by side, so that a first prepare at
+        // a new rate waits for one voice's worth of work rather than six.
+        static constexpr double ratios[6] { 1.0, 0.5, 0.7491535384383408, 1.3348398541700344, 1.4983070768766815, 2.0 };
+        int lags[6] {};
+        std::vector<std::thread> workers;
+        workers.reserve (6);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto measureOne = [&, i] { lags[i] = burstLag (sampleRate, lowLatency, ratios[i], signal, reference); };
+            try
+            {
+                workers.emplace_back (measureOne);
+            }
+            catch (...) // no thread to be had: measure here instead
+            {
+                measureOne();
+            }
+        }
+        for (auto& worker : workers)
+            worker.join();
+
+        const int base = lags[0], down12 = lags[1], down5 = lags[2], up5 = lags[3], up7 = lags[4], up12 = lags[5];
 
         // Upward shifts come out of the stretcher earlier than no shift; their values stay
         // negative so that the pad can hold them back too.
@@ -115,7 +148,9 @@ namespace
 
 int stepDelaySearchFrames (int voiceDelay, double sampleRate)
 {
-    const int beyond = (int) std::ceil (8192.0 * std::max (1.0, sampleRate / 48000.0));
+    // 8192 samples at 48 kHz, in proportion at other rates: always about three quarters of the
+    // bursts' 230 ms period, so the search never reaches the next burst's echo of the answer.
+    const int beyond = (int) std::ceil (8192.0 * sampleRate / 48000.0);
     return (voiceDelay + beyond) / frameSize;
 }
 

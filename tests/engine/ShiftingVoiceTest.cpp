@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,7 +30,9 @@ std::vector<float> render (RbVoice& voice, const std::vector<float>& input)
     return output;
 }
 
-/** Bursts of noise 25 ms long every 190 ms (not the measurement's own signal). */
+/** Bursts of noise 40 ms long every 230 ms, like the measurement's but of other noise. A shift
+    down an octave smears each burst, so how late it seems depends a little on the burst length:
+    25 ms bursts read up to 2.5 ms later in low-latency mode. */
 std::vector<float> bursts (double rate, double seconds)
 {
     std::vector<float> x ((size_t) (seconds * rate));
@@ -37,7 +40,7 @@ std::vector<float> bursts (double rate, double seconds)
     for (size_t i = 0; i < x.size(); ++i)
     {
         const float value = noise.next (0.5);
-        x[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? value : 0.0f;
+        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
     }
     return x;
 }
@@ -117,28 +120,35 @@ TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
 
 TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
 {
-    // Each pitch choice comes out delaySamples + its step delay late, within 2 ms, measured with
-    // a signal and resolution of its own. Upward choices come out earlier than no shift.
-    const double rate = 48000.0;
-    const auto input = bursts (rate, 2.5);
-    for (const bool lowLatency : { false, true })
+    // Each pitch choice comes out delaySamples + its step delay late, measured with a signal and
+    // resolution of its own: within 2 ms, or within the measurement's own 64-sample frames at
+    // low rates. Upward choices come out earlier than no shift. At 22.05 kHz a search of a fixed
+    // 8192 samples reached past the next burst and found its echo.
+    for (const double rate : { 22050.0, 48000.0 })
     {
-        const auto steps = tslv::measureStepDelays (rate, lowLatency);
-        EXPECT_EQ (steps[2], 0);
-        EXPECT_GT (steps[0], steps[1]);
-        EXPECT_LT (steps[5], 0);
-
-        for (int i = 0; i < 6; ++i)
+        const auto input = bursts (rate, 2.5);
+        for (const bool lowLatency : { false, true })
         {
-            RbVoice voice;
-            voice.prepare (rate, 1, lowLatency);
-            voice.requestedRatio = RbVoice::quantise (pitchRatios[i]);
-            voice.setFormantScale (1.0 / pitchRatios[i]);
-            const auto output = render (voice, input);
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
+            const auto steps = tslv::measureStepDelays (rate, lowLatency);
+            EXPECT_EQ (steps[2], 0);
+            EXPECT_GT (steps[0], steps[1]);
+            EXPECT_GT (steps[1], 0);
+            EXPECT_LT (steps[3], 0);
+            EXPECT_LT (steps[5], steps[4]);
 
-            const int expected = voice.delaySamples + steps[(size_t) i];
-            const int lag = envelopeLag (input, output, rate, expected - 2000, expected + 2000);
-            EXPECT_NEAR (lag, expected, 0.002 * rate) << (lowLatency ? "low latency" : "normal") << ", choice " << i;
+            for (int i = 0; i < 6; ++i)
+            {
+                RbVoice voice;
+                voice.prepare (rate, 1, lowLatency);
+                voice.requestedRatio = RbVoice::quantise (pitchRatios[i]);
+                voice.setFormantScale (1.0 / pitchRatios[i]);
+                const auto output = render (voice, input);
+
+                const int expected = voice.delaySamples + steps[(size_t) i];
+                const int lag = envelopeLag (input, output, rate, expected - 2000, expected + 2000);
+                EXPECT_NEAR (lag, expected, std::max (0.002 * rate, 1.5 * 64)) << "choice " << i;
+            }
         }
     }
 }

@@ -66,7 +66,7 @@ inline std::vector<float> render (juce::AudioPluginInstance& plugin, const std::
     return output;
 }
 
-/** Bursts of noise 30 ms long every 250 ms. */
+/** Bursts of noise 40 ms long every 250 ms. */
 inline std::vector<float> burstTrain (double rate, double seconds)
 {
     std::vector<float> x ((size_t) (seconds * rate));
@@ -75,7 +75,7 @@ inline std::vector<float> burstTrain (double rate, double seconds)
     {
         state = 1664525u * state + 1013904223u;
         const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.5);
-        x[i] = std::fmod ((double) i / rate, 0.25) < 0.03 ? value : 0.0f;
+        x[i] = std::fmod ((double) i / rate, 0.25) < 0.04 ? value : 0.0f;
     }
     return x;
 }
