@@ -64,7 +64,7 @@ int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, doubl
     const int start = (int) rate / 16;
     double best = -1.0;
     int bestLag = 0;
-    for (int lag = from / 16; lag < to / 16; ++lag)
+    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
     {
         double sum = 0.0;
         for (int l = std::max (start, lag); l < (int) ey.size(); ++l)
