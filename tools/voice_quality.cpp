@@ -4,7 +4,7 @@
 //
 // 1. Formant coupling: where the formant of a sustained vowel sits while the pitch
 //    choice changes from 0 to +12 and then from +12 to -12 semitones (formants kept), with the
-//    formant scale following the pitch scale actually sent (ours) and as it was first specified
+//    formant scale following the pitch scale actually sent (ours) and sent as the engine sets it
 //    (following the requested pitch scale).
 // 2. Partials at half the output pitch an octave up, and where the formants end up, for the
 //    voice in both modes and for the other pitch modes the stretcher offers.
@@ -21,7 +21,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace

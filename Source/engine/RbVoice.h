@@ -17,7 +17,7 @@ namespace tslv
     late; every change is limited to 1.5 semitones per block. Short output gaps that the shifter
     reports are bridged with a straight line.
 
-    `prepare` and `reset` allocate and may take a lock; `process` does neither. */
+    `prepare` and `reset` belong to the preparing thread; `process` neither allocates nor locks. */
 class RbVoice
 {
 public:

@@ -25,8 +25,7 @@ TEST (EngineVoice, LatencyIsTheLargestStepDelayPlusTheVoicePlusTheTracker)
 
         EXPECT_TRUE (std::equal (steps.begin(), steps.end(), engine->stepDelays));
         EXPECT_EQ (engine->stepDelayMax, *std::max_element (steps.begin(), steps.end()));
-        EXPECT_EQ (engine->latencySamples,
-                   engine->stepDelayMax + engine->voice.delaySamples + engine->trackerLatency);
+        EXPECT_EQ (engine->latencySamples, engine->stepDelayMax + engine->voice.delaySamples + engine->trackerLatency);
         EXPECT_EQ (engine->voice.channels, 2);
         EXPECT_EQ (engine->voice.lowLatency, lowLatency);
     }

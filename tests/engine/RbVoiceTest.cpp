@@ -181,7 +181,7 @@ TEST (RbVoiceBlocks, FormantsFollowThePitchScaleActuallySent)
         EXPECT_NEAR (pitch[k] * formant[k], 1.0, 1.0e-12) << "block " << k;
     EXPECT_EQ (formant.back(), 0.5); // the steady state is exactly what the engine set
 
-    // As first specified, the formant scale was sent as set: an octave off while the pitch slews.
+    // Sent as the engine sets it, the formant scale is an octave off while the pitch slews.
     VoiceWithStandIn coupled;
     coupled.voice.formantFollowsSentRatio = false;
     coupled.voice.requestedRatio = 2.0;

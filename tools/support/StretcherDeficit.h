@@ -64,9 +64,9 @@ public:
 
     static int options (bool standardWindow)
     {
-        return tslv::LiveShifter::stretcherOptions (tslv::LiveShifter::OptionFormantPreserved
-                                                    | tslv::LiveShifter::OptionChannelsTogether
-                                                    | (standardWindow ? tslv::LiveShifter::OptionWindowMedium : 0));
+        return tslv::LiveShifter::stretcherOptions (tslv::LiveShifter::OptionFormantPreserved |
+                                                    tslv::LiveShifter::OptionChannelsTogether |
+                                                    (standardWindow ? tslv::LiveShifter::OptionWindowMedium : 0));
     }
 
     /** Everything retrieved since priming began, when kept: sample startDelay + k goes with
