@@ -99,7 +99,7 @@ int main()
 
             const auto steps = tslv::measureStepDelays (rate, lowLatency);
             const int latest = delay + *std::max_element (steps.begin(), steps.end());
-            const int stepSearched = tslv::stepDelaySearchFrames (delay, rate) * 64;
+            const int stepSearched = tslv::stepDelaySearchLimit (delay, rate);
 
             // The bursts repeat every 230 ms: a search reaching a period past the earliest choice
             // finds the next burst's echo of it.

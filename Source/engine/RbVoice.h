@@ -102,9 +102,9 @@ private:
     once per rate and mode and cached for the process. */
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency);
 
-/** Lags (in 64-sample frames) measureStepDelays searches: up to the voice's own delay plus
-    8192 samples at 48 kHz, in proportion at other rates. */
-int stepDelaySearchFrames (int voiceDelay, double sampleRate);
+/** Lags (in samples) measureStepDelays searches: up to the voice's own delay plus 8192 samples
+    at 48 kHz, in proportion at other rates. */
+int stepDelaySearchLimit (int voiceDelay, double sampleRate);
 
 /** How many voice-delay and step-delay measurements have run in this process (cache misses). */
 int voiceDelayMeasurementCount();

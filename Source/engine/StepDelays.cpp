@@ -13,12 +13,12 @@ namespace tslv
 {
 namespace
 {
-    constexpr int frameSize = 64;
+    constexpr int frameSize = 16;
     constexpr int chunk = 128;
 
     std::atomic<int> stepDelayMeasurements { 0 };
 
-    /** RMS of each whole 64-sample frame. */
+    /** RMS of each whole frame: 16 samples, fine enough to place each choice well within 1 ms. */
     std::vector<double> envelope (const std::vector<float>& signal)
     {
         std::vector<double> frames (signal.size() / frameSize);
@@ -72,7 +72,7 @@ namespace
             return 0;
 
         const int start = (int) (0.6 * sampleRate) / frameSize;
-        const int maxLag = std::max (1, stepDelaySearchFrames (delay, sampleRate));
+        const int maxLag = std::max (1, stepDelaySearchLimit (delay, sampleRate) / frameSize);
         const int frames = (int) env.size();
         if (start >= frames)
             return 0;
@@ -97,8 +97,7 @@ namespace
             }
         }
 
-        // A whole frame is 1.3 ms at 48 kHz, most of the 2 ms the choices may differ by: place
-        // the peak between frames with a parabola through the winner and its neighbours.
+        // Place the peak between frames with a parabola through the winner and its neighbours.
         double offset = 0.0;
         if (bestLag > 0 && bestLag + 1 < maxLag)
         {
@@ -146,12 +145,12 @@ namespace
     }
 } // namespace
 
-int stepDelaySearchFrames (int voiceDelay, double sampleRate)
+int stepDelaySearchLimit (int voiceDelay, double sampleRate)
 {
     // 8192 samples at 48 kHz, in proportion at other rates: always about three quarters of the
     // bursts' 230 ms period, so the search never reaches the next burst's echo of the answer.
     const int beyond = (int) std::ceil (8192.0 * sampleRate / 48000.0);
-    return (voiceDelay + beyond) / frameSize;
+    return voiceDelay + beyond;
 }
 
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency)

@@ -120,10 +120,10 @@ TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
 
 TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
 {
-    // Each pitch choice comes out delaySamples + its step delay late, measured with a signal and
-    // resolution of its own: within 2 ms, or within the measurement's own 64-sample frames at
-    // low rates. Upward choices come out earlier than no shift. At 22.05 kHz a search of a fixed
-    // 8192 samples reached past the next burst and found its echo.
+    // Each pitch choice comes out delaySamples + its step delay late, measured with other noise
+    // and a resolution of its own: within 2 ms, or 4 ms at 22.05 kHz, where the stretcher's
+    // windows last twice as long. Upward choices come out earlier than no shift. At 22.05 kHz a
+    // search of a fixed 8192 samples reached past the next burst and found its echo.
     for (const double rate : { 22050.0, 48000.0 })
     {
         const auto input = bursts (rate, 2.5);
@@ -147,7 +147,7 @@ TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
 
                 const int expected = voice.delaySamples + steps[(size_t) i];
                 const int lag = envelopeLag (input, output, rate, expected - 2000, expected + 2000);
-                EXPECT_NEAR (lag, expected, std::max (0.002 * rate, 1.5 * 64)) << "choice " << i;
+                EXPECT_NEAR (lag, expected, (rate < 44100.0 ? 0.004 : 0.002) * rate) << "choice " << i;
             }
         }
     }
@@ -160,7 +160,7 @@ TEST (ShiftingVoice, StepDelaySearchHoldsTheOctaveDownAt192kHz)
     const auto steps = tslv::measureStepDelays (192000.0, false);
     RbVoice voice;
     voice.prepare (192000.0, 1, false);
-    const int searched = tslv::stepDelaySearchFrames (voice.delaySamples, 192000.0) * 64 - voice.delaySamples;
+    const int searched = tslv::stepDelaySearchLimit (voice.delaySamples, 192000.0) - voice.delaySamples;
     EXPECT_GT (steps[0], 7000);
     EXPECT_LT (steps[0], searched * 3 / 4);
 }

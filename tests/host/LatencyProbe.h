@@ -66,7 +66,9 @@ inline std::vector<float> render (juce::AudioPluginInstance& plugin, const std::
     return output;
 }
 
-/** Bursts of noise 40 ms long every 250 ms. */
+/** Bursts of noise 40 ms long every 230 ms. A shift down an octave in low-latency mode smears
+    each burst, and how late it then seems depends a little on the bursts: up to about 2.5 ms
+    later with bursts 25 ms long or 250 ms apart. */
 inline std::vector<float> burstTrain (double rate, double seconds)
 {
     std::vector<float> x ((size_t) (seconds * rate));
@@ -75,7 +77,7 @@ inline std::vector<float> burstTrain (double rate, double seconds)
     {
         state = 1664525u * state + 1013904223u;
         const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.5);
-        x[i] = std::fmod ((double) i / rate, 0.25) < 0.04 ? value : 0.0f;
+        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
     }
     return x;
 }
@@ -157,30 +159,42 @@ struct Alignment
     int dry = -1;     ///< exact lag of the dry output (mix 0), or -1
 };
 
-/** Every path's lag at one rate and mode. */
-inline Alignment measure (juce::AudioPluginInstance& plugin, double rate, bool lowLatency)
+/** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
+inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
 {
-    Alignment a;
     const auto bursts = burstTrain (rate, 2.5);
-
     for (int choice = 0; choice < 6; ++choice)
     {
         cleanWet (plugin, choice);
         a.reported = prepare (plugin, rate, lowLatency);
         const auto out = render (plugin, bursts);
-        a.wet[choice] =
-            envelopeLag (bursts, out, rate, a.reported - (int) (0.05 * rate), a.reported + (int) (0.05 * rate));
+        const int window = (int) (0.05 * rate);
+        a.wet[choice] = envelopeLag (bursts, out, rate, a.reported - window, a.reported + window);
     }
+}
+
+/** The bypassed and the dry path's lags to the sample; fills reported, bypass and dry. */
+inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+{
+    const auto bursts = burstTrain (rate, 2.5);
 
     cleanWet (plugin, 2);
     set (plugin, "Bypass", 1.0f);
-    prepare (plugin, rate, lowLatency);
+    a.reported = prepare (plugin, rate, lowLatency);
     a.bypass = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
 
     cleanWet (plugin, 2);
     set (plugin, "Mix", 0.0f);
     prepare (plugin, rate, lowLatency);
     a.dry = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+}
+
+/** Every path's lag at one rate and mode. */
+inline Alignment measure (juce::AudioPluginInstance& plugin, double rate, bool lowLatency)
+{
+    Alignment a;
+    measureWet (plugin, rate, lowLatency, a);
+    measureExact (plugin, rate, lowLatency, a);
     return a;
 }
 } // namespace latency

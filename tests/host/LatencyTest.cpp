@@ -1,5 +1,5 @@
-// Every path through the hosted plug-in arrives exactly as late as the latency it reports: the
-// bypassed and dry paths to the sample, the wet path within 2 ms for every pitch choice.
+// Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
+// and dry paths to the sample, the wet path within 2 ms for every pitch choice.
 
 #include "LatencyProbe.h"
 
@@ -24,23 +24,30 @@ class HostedLatencyModes : public HostedLatencyTest, public ::testing::WithParam
 };
 } // namespace
 
-TEST_P (HostedLatencyModes, EveryPathArrivesAtTheReportedLatency)
+TEST_P (HostedLatencyModes, BypassAndDryArriveExactlyAtTheReportedLatency)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        latency::Alignment a;
+        latency::measureExact (*plugin, rate, GetParam(), a);
+        EXPECT_GT (a.reported, 0) << rate;
+        EXPECT_EQ (a.bypass, a.reported) << rate;
+        EXPECT_EQ (a.dry, a.reported) << rate;
+    }
+}
+
+TEST_P (HostedLatencyModes, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency)
 {
     const bool lowLatency = GetParam();
     const double rate = 48000.0;
-    const auto a = latency::measure (*plugin, rate, lowLatency);
-
-    EXPECT_GT (a.reported, 0);
-    EXPECT_EQ (a.bypass, a.reported);
-    EXPECT_EQ (a.dry, a.reported);
-
     latency::prepare (*plugin, rate, lowLatency);
     if (!latency::transposes (*plugin, rate))
         GTEST_SKIP() << "the pitch choices do not move the pitch yet, so the wet path cannot line up";
 
-    const double tolerance = 0.002 * rate;
+    latency::Alignment a;
+    latency::measureWet (*plugin, rate, lowLatency, a);
     for (int choice = 0; choice < 6; ++choice)
-        EXPECT_NEAR (a.wet[choice], a.reported, tolerance)
+        EXPECT_NEAR (a.wet[choice], a.reported, 0.002 * rate)
             << latency::pitchSemitones[choice] << " st, " << (lowLatency ? "low latency" : "normal");
 }
 
