@@ -3,7 +3,6 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace tslv
 {
