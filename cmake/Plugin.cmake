@@ -53,6 +53,7 @@ target_link_libraries(TessalineVocals
         juce::juce_dsp
         juce::juce_cryptography
     PUBLIC
+        tslv_rubberband
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

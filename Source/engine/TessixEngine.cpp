@@ -87,7 +87,10 @@ void TessixEngine::prepareDsp()
     };
 
     prepareDelay (wetDelay, trackerLatency + 8, trackerLatency);
-    prepareDelay (padDelay, stepDelayMax + 8, 0);
+    // Choices that come out earlier than no shift have negative step delays; the pad holds them
+    // back by more than stepDelayMax.
+    const int stepDelayMin = *std::min_element (std::begin (stepDelays), std::end (stepDelays));
+    prepareDelay (padDelay, stepDelayMax - std::min (0, stepDelayMin) + 8, 0);
     padFadeStep = (float) (1.0 / (sampleRate * 0.02));
     prepareDelay (dryDelay, latencySamples + 136, latencySamples);
     prepareDelay (bypassDelay, latencySamples + 136, latencySamples);

@@ -27,8 +27,8 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (guarded)
-        ++guardedCount; // aligned_alloc is not interposed
+    if (!TSLV_INTERPOSE_MALLOC && guarded)
+        ++guardedCount; // otherwise aligned_alloc counts it
     const auto align = static_cast<std::size_t> (alignment);
     size = (size + align - 1) / align * align;
     if (void* p = std::aligned_alloc (align, size == 0 ? align : size))
@@ -75,6 +75,22 @@ extern "C"
         if (guarded)
             ++guardedCount;
         return __libc_realloc (p, size);
+    }
+
+    // Aligned allocations (FFT and DSP libraries use them) go through these.
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        if (guarded)
+            ++guardedCount;
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { return memalign (alignment, size); }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        *result = memalign (alignment, size);
+        return *result != nullptr ? 0 : 12; // ENOMEM
     }
 }
 #endif

@@ -1,0 +1,350 @@
+#include "RbVoice.h"
+
+#include "MeasurementNoise.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace tslv
+{
+namespace
+{
+    constexpr double quantum = 8192.0;
+    constexpr int positionLimit = 1 << 30;
+    constexpr int measureChunk = 128;
+
+    // Pitch scales the shifter is taken through before use, so that it has sized every buffer
+    // for the whole range before the audio thread calls it: the extremes, the octaves, and one
+    // or three steps of 1/8192 either side of them.
+    constexpr std::array<double, 20> warmUpScales { 1.0,
+                                                    0.25,
+                                                    4.0,
+                                                    0.5,
+                                                    2.0,
+                                                    0.3333333333333333,
+                                                    3.0,
+                                                    7.9998779296875,
+                                                    7.9996337890625,
+                                                    0.1251220703125,
+                                                    0.1253662109375,
+                                                    0.9998779296875,
+                                                    1.0001220703125,
+                                                    3.9998779296875,
+                                                    3.9996337890625,
+                                                    0.5001220703125,
+                                                    0.5003662109375,
+                                                    1.4998779296875,
+                                                    0.6666259765625,
+                                                    1.0 };
+
+    std::atomic<int> voiceDelayMeasurements { 0 };
+
+    int roundedRate (double sampleRate) { return (int) std::nearbyint (sampleRate); }
+
+    int ringCapacity (int blockSize)
+    {
+        unsigned v = (unsigned) (4 * blockSize + 10239);
+        v |= v >> 1;
+        v |= v >> 2;
+        v |= v >> 4;
+        v |= v >> 8;
+        v |= v >> 16;
+        return (int) (v + 1);
+    }
+
+    Shifter::Options shifterOptions (bool lowLatency)
+    {
+        Shifter::Options options = Shifter::OptionChannelsTogether | Shifter::OptionFormantPreserved;
+        if (!lowLatency)
+            options |= Shifter::OptionWindowMedium;
+        return options;
+    }
+
+} // namespace
+
+void RbVoice::QuietLogger::log (const char* message, double, double got)
+{
+    if (message != nullptr && std::strstr (message, "insufficient data at output") != nullptr)
+        lastGot = (int) got;
+}
+
+const std::array<double, 20>& RbVoice::warmUpRatios() { return warmUpScales; }
+
+double RbVoice::quantise (double ratio) { return std::round (std::clamp (ratio, 0.125, 8.0) * quantum) / quantum; }
+
+double RbVoice::chooseRatio (double t, double u)
+{
+    if (t >= 1.0 && u >= 1.0)
+        return t;
+    if (t <= 1.0 && u <= 1.0)
+        return u;
+    if (t < 1.0 && u > 1.0)
+        return 1.0;
+    return std::abs (std::log (u)) <= std::abs (std::log (t)) ? t : u;
+}
+
+double RbVoice::slewLimit (double r, double sent)
+{
+    if (r == sent && !std::isnan (r))
+        return r;
+
+    const double semitones = 12.0 * std::log2 (r / sent);
+    constexpr double limit = 1.5;
+    if (std::isnan (semitones) || std::abs (semitones) - limit >= 1.0e-9)
+        return quantise (sent * std::pow (2.0, (semitones < 0.0 ? -limit : limit) / 12.0));
+    return r;
+}
+
+int RbVoice::lagBlocksFor (int delay, int block)
+{
+    const double blocks = (double) (delay - block - 8) / (double) std::max (1, block);
+    return std::clamp ((int) std::nearbyint (blocks), 0, historySize - 1);
+}
+
+int RbVoice::delaySearchLimit (double rate) { return (int) std::ceil (16384.0 * std::max (1.0, rate / 48000.0)); }
+
+void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency)
+{
+    sampleRate = newSampleRate;
+    channels = std::clamp (newChannels, 1, 2);
+    lowLatency = newLowLatency;
+
+    logger = std::make_shared<QuietLogger>();
+    shifter = std::make_unique<Shifter> ((std::size_t) roundedRate (sampleRate), (std::size_t) channels, logger,
+                                         shifterOptions (lowLatency));
+
+    blockSize = (int) shifter->getBlockSize();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        inBlock[ch].assign ((size_t) blockSize, 0.0f);
+        outBlock[ch].assign ((size_t) blockSize, 0.0f);
+    }
+
+    const int capacity = ringCapacity (blockSize);
+    fifoMask = capacity - 1;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        inFifo[ch].assign ((size_t) capacity, 0.0f);
+        outFifo[ch].assign ((size_t) capacity, 0.0f);
+    }
+
+    std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
+
+    warmUp();
+
+    {
+        static std::mutex cacheLock;
+        static std::map<std::tuple<int, int, bool>, int> cache;
+
+        const std::lock_guard<std::mutex> lock (cacheLock);
+        const auto key = std::make_tuple (roundedRate (sampleRate), channels, lowLatency);
+        if (const auto found = cache.find (key); found != cache.end())
+        {
+            delaySamples = found->second;
+        }
+        else
+        {
+            const int measured = measureDelay();
+            cache.emplace (key, measured);
+            delaySamples = measured;
+        }
+    }
+
+    lagBlocks = lagBlocksFor (delaySamples, blockSize);
+    reset();
+}
+
+void RbVoice::warmUp()
+{
+    for (auto& block : inBlock)
+        std::fill (block.begin(), block.end(), 0.0f);
+
+    const float* in[2] { inBlock[0].data(), inBlock[1].data() };
+    float* out[2] { outBlock[0].data(), outBlock[1].data() };
+
+    for (const double ratio : warmUpScales)
+    {
+        shifter->setPitchScale (quantise (ratio));
+        shifter->setFormantScale (1.0);
+        for (int i = 0; i < 3; ++i)
+            shifter->shift (in, out);
+    }
+    shifter->setPitchScale (1.0);
+}
+
+void RbVoice::reset()
+{
+    shifter->setPitchScale (1.0);
+    shifter->setFormantScale (1.0);
+    shifter->reset();
+    shifter->setPitchScale (1.0);
+    shifter->setFormantScale (1.0);
+
+    requestedRatio = sentRatio = 1.0;
+    std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
+    historyIndex = 0;
+
+    for (auto& block : inBlock)
+        std::fill (block.begin(), block.end(), 0.0f);
+    const float* in[2] { inBlock[0].data(), inBlock[1].data() };
+    float* out[2] { outBlock[0].data(), outBlock[1].data() };
+    shifter->shift (in, out);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        std::fill (inFifo[ch].begin(), inFifo[ch].end(), 0.0f);
+        std::fill (outFifo[ch].begin(), outFifo[ch].end(), 0.0f);
+    }
+    inRead = inWrite = outRead = 0;
+    outWrite = blockSize + 8;
+    gapPos = gapLength = 0;
+}
+
+void RbVoice::sendFormantScale()
+{
+    double scale = formantScale;
+    if (formantFollowsSentRatio)
+        scale *= requestedRatio / sentRatio;
+    shifter->setFormantScale (std::clamp (scale, 0.125, 8.0));
+}
+
+void RbVoice::runShifterBlock()
+{
+    for (int ch = 0; ch < channels; ++ch)
+        for (int k = 0; k < blockSize; ++k)
+            inBlock[ch][(size_t) k] = inFifo[ch][(size_t) ((inRead + k) & fifoMask)];
+    inRead += blockSize;
+
+    ratioHistory[historyIndex] = requestedRatio;
+    const int lag = std::max (0, lagBlocks - trackerLagBlocks);
+    const double delayed = ratioHistory[(historyIndex - lag + historySize) % historySize];
+    historyIndex = (historyIndex + 1) % historySize;
+
+    const double r = slewLimit (chooseRatio (requestedRatio, delayed), sentRatio);
+    sentRatio = r;
+    shifter->setPitchScale (r);
+    sendFormantScale();
+
+    logger->lastGot = -1;
+    const float* in[2] { inBlock[0].data(), inBlock[1].data() };
+    float* out[2] { outBlock[0].data(), outBlock[1].data() };
+    shifter->shift (in, out);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int k = 0; k < blockSize; ++k)
+            outFifo[ch][(size_t) ((outWrite + k) & fifoMask)] = outBlock[ch][(size_t) k];
+
+    // A gap noted for the previous block is bridged now that the sample after it is known.
+    if (gapLength > 0)
+    {
+        if (outRead <= gapPos)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                auto& ring = outFifo[ch];
+                const float a = ring[(size_t) ((gapPos - 1) & fifoMask)];
+                const float b = ring[(size_t) ((gapPos + gapLength) & fifoMask)];
+                for (int k = 1; k <= gapLength; ++k)
+                    ring[(size_t) ((gapPos + k - 1) & fifoMask)] = a + (float) k * (b - a) / (float) (gapLength + 1);
+            }
+        }
+        gapLength = 0;
+    }
+
+    const int got = logger->lastGot;
+    if (got >= 0)
+    {
+        const int shortfall = blockSize - got;
+        if (shortfall < 9 && got != 0)
+        {
+            gapPos = outWrite + got;
+            gapLength = shortfall;
+        }
+    }
+
+    outWrite += blockSize;
+}
+
+void RbVoice::process (const float* const* input, float* const* output, int count, bool)
+{
+    if (count <= 0)
+        return;
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int k = 0; k < count; ++k)
+            inFifo[ch][(size_t) ((inWrite + k) & fifoMask)] = input[ch][k];
+    inWrite += count;
+
+    while (inWrite - inRead >= blockSize)
+        runShifterBlock();
+
+    const int available = outWrite - outRead;
+    const int m = std::min (count, available);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        for (int k = 0; k < m; ++k)
+            output[ch][k] = outFifo[ch][(size_t) ((outRead + k) & fifoMask)];
+        std::fill (output[ch] + std::max (m, 0), output[ch] + count, 0.0f);
+    }
+    outRead += std::max (m, 0);
+
+    if (inRead > positionLimit)
+    {
+        const int whole = inRead & ~fifoMask;
+        inRead -= whole;
+        inWrite -= whole;
+        outRead -= whole;
+        outWrite -= whole;
+        gapPos -= whole;
+    }
+}
+
+int RbVoice::measureDelay()
+{
+    ++voiceDelayMeasurements;
+
+    delaySamples = 0;
+    reset();
+
+    const int len = std::max (8 * blockSize, (int) (0.6 * sampleRate));
+    if (len < 2)
+        return 0;
+
+    std::vector<float> noise ((size_t) len), response ((size_t) len);
+    MeasurementNoise generator (625341585u);
+    for (auto& sample : noise)
+        sample = generator.next (0.5);
+
+    std::vector<float> outRight ((size_t) measureChunk);
+    for (int start = 0; start < len; start += measureChunk)
+    {
+        const int n = std::min (measureChunk, len - start);
+        const float* in[2] { noise.data() + start, noise.data() + start };
+        float* out[2] { response.data() + start, outRight.data() };
+        process (in, out, n, true);
+    }
+
+    const int maxLag = std::min (len / 2, delaySearchLimit (sampleRate));
+    double best = -1.0e30;
+    int bestLag = 0;
+    for (int lag = 0; lag < std::max (1, maxLag); ++lag)
+    {
+        double sum = 0.0;
+        for (int k = maxLag; k < len; k += 3)
+            sum += (double) noise[(size_t) (k - lag)] * (double) response[(size_t) k];
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
+}
+
+int voiceDelayMeasurementCount() { return voiceDelayMeasurements.load(); }
+} // namespace tslv

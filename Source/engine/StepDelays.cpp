@@ -1,0 +1,176 @@
+#include "MeasurementNoise.h"
+#include "RbVoice.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace tslv
+{
+namespace
+{
+    constexpr int frameSize = 16;
+    constexpr int chunk = 128;
+
+    std::atomic<int> stepDelayMeasurements { 0 };
+
+    /** RMS of each whole frame: 16 samples, fine enough to place each choice well within 1 ms. */
+    std::vector<double> envelope (const std::vector<float>& signal)
+    {
+        std::vector<double> frames (signal.size() / frameSize);
+        for (size_t f = 0; f < frames.size(); ++f)
+        {
+            double sum = 0.0;
+            for (int i = 0; i < frameSize; ++i)
+            {
+                const double x = signal[f * frameSize + (size_t) i];
+                sum += x * x;
+            }
+            frames[f] = std::sqrt (sum / frameSize);
+        }
+        return frames;
+    }
+
+    /** Noise bursts 40 ms long every 230 ms, 3 seconds of them. */
+    std::vector<float> burstTrain (double sampleRate)
+    {
+        std::vector<float> signal ((size_t) (int) (3.0 * sampleRate));
+        MeasurementNoise noise (1779033703u);
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            const float value = noise.next (0.4);
+            signal[i] = std::fmod ((double) i / sampleRate, 0.23) < 0.04 ? value : 0.0f;
+        }
+        return signal;
+    }
+
+    /** How late the bursts come out of a voice at this pitch ratio, in samples. */
+    int burstLag (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& signal,
+                  const std::vector<double>& reference)
+    {
+        RbVoice voice;
+        voice.prepare (sampleRate, 1, lowLatency);
+        voice.requestedRatio = RbVoice::quantise (ratio);
+        voice.setFormantScale (std::clamp (1.0 / ratio, 0.125, 8.0));
+
+        std::vector<float> output (signal.size());
+        for (size_t start = 0; start < signal.size(); start += chunk)
+        {
+            const int n = (int) std::min<size_t> (chunk, signal.size() - start);
+            const float* in[1] { signal.data() + start };
+            float* out[1] { output.data() + start };
+            voice.process (in, out, n, true);
+        }
+
+        const auto env = envelope (output);
+        const int delay = voice.delaySamples;
+        if (delay < -8128)
+            return 0;
+
+        const int start = (int) (0.6 * sampleRate) / frameSize;
+        const int maxLag = std::max (1, stepDelaySearchLimit (delay, sampleRate) / frameSize);
+        const int frames = (int) env.size();
+        if (start >= frames)
+            return 0;
+
+        auto correlation = [&] (int lag)
+        {
+            double sum = 0.0;
+            for (int l = std::max (start, lag); l < frames; ++l)
+                sum += env[(size_t) l] * reference[(size_t) (l - lag)];
+            return sum;
+        };
+
+        double best = -1.0;
+        int bestLag = 0;
+        for (int lag = 0; lag < maxLag; ++lag)
+        {
+            const double sum = correlation (lag);
+            if (sum > best)
+            {
+                best = sum;
+                bestLag = lag;
+            }
+        }
+
+        // Place the peak between frames with a parabola through the winner and its neighbours.
+        double offset = 0.0;
+        if (bestLag > 0 && bestLag + 1 < maxLag)
+        {
+            const double before = correlation (bestLag - 1), after = correlation (bestLag + 1);
+            const double curvature = before - 2.0 * best + after;
+            if (curvature < 0.0)
+                offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
+        }
+        return (int) std::lround (((double) bestLag + offset) * frameSize);
+    }
+
+    std::array<int, 6> measure (double sampleRate, bool lowLatency)
+    {
+        ++stepDelayMeasurements;
+
+        const auto signal = burstTrain (sampleRate);
+        const auto reference = envelope (signal);
+
+        // The six voices are independent: measure them side by side, so that a first prepare at
+        // a new rate waits for one voice's worth of work rather than six.
+        static constexpr double ratios[6] { 1.0, 0.5, 0.7491535384383408, 1.3348398541700344, 1.4983070768766815, 2.0 };
+        int lags[6] {};
+        std::vector<std::thread> workers;
+        workers.reserve (6);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto measureOne = [&, i] { lags[i] = burstLag (sampleRate, lowLatency, ratios[i], signal, reference); };
+            try
+            {
+                workers.emplace_back (measureOne);
+            }
+            catch (...) // no thread to be had: measure here instead
+            {
+                measureOne();
+            }
+        }
+        for (auto& worker : workers)
+            worker.join();
+
+        const int base = lags[0], down12 = lags[1], down5 = lags[2], up5 = lags[3], up7 = lags[4], up12 = lags[5];
+
+        // Upward shifts come out of the stretcher earlier than no shift; their values stay
+        // negative so that the pad can hold them back too.
+        return { down12 - base, down5 - base, 0, up5 - base, up7 - base, up12 - base };
+    }
+} // namespace
+
+int stepDelaySearchLimit (int voiceDelay, double sampleRate)
+{
+    // 8192 samples at 48 kHz, in proportion at other rates: always about three quarters of the
+    // bursts' 230 ms period, so the search never reaches the next burst's echo of the answer.
+    const int beyond = (int) std::ceil (8192.0 * sampleRate / 48000.0);
+    return voiceDelay + beyond;
+}
+
+std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency)
+{
+    static std::mutex cacheLock;
+    static std::map<std::pair<int, bool>, std::array<int, 6>> cache;
+
+    const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
+    {
+        const std::lock_guard<std::mutex> lock (cacheLock);
+        if (const auto found = cache.find (key); found != cache.end())
+            return found->second;
+    }
+
+    const auto values = measure (sampleRate, lowLatency);
+
+    const std::lock_guard<std::mutex> lock (cacheLock);
+    cache.emplace (key, values);
+    return values;
+}
+
+int stepDelayMeasurementCount() { return stepDelayMeasurements.load(); }
+} // namespace tslv

@@ -1,0 +1,216 @@
+// The voice on the real shifter: measured delays, step delays that line every pitch choice up,
+// the caches, and processing without allocation.
+
+#include "engine/MeasurementNoise.h"
+#include "engine/RbVoice.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using tslv::RbVoice;
+
+constexpr double pitchRatios[6] { 0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0 };
+
+std::vector<float> render (RbVoice& voice, const std::vector<float>& input)
+{
+    std::vector<float> output (input.size());
+    for (size_t start = 0; start < input.size(); start += 128)
+    {
+        const int n = (int) std::min<size_t> (128, input.size() - start);
+        const float* in[2] { input.data() + start, input.data() + start };
+        float* out[2] { output.data() + start, output.data() + start };
+        voice.process (in, out, n, true);
+    }
+    return output;
+}
+
+/** Bursts of noise 40 ms long every 230 ms, like the measurement's but of other noise. A shift
+    down an octave smears each burst, so how late it seems depends a little on the burst length:
+    25 ms bursts read up to 2.5 ms later in low-latency mode. */
+std::vector<float> bursts (double rate, double seconds)
+{
+    std::vector<float> x ((size_t) (seconds * rate));
+    tslv::MeasurementNoise noise (12345u);
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const float value = noise.next (0.5);
+        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
+    }
+    return x;
+}
+
+/** Lag of y behind x, by correlating 16-sample RMS envelopes past the first second. */
+int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, double rate, int from, int to)
+{
+    auto env = [] (const std::vector<float>& s)
+    {
+        std::vector<double> e (s.size() / 16);
+        for (size_t f = 0; f < e.size(); ++f)
+        {
+            double sum = 0.0;
+            for (size_t i = 0; i < 16; ++i)
+                sum += (double) s[f * 16 + i] * s[f * 16 + i];
+            e[f] = std::sqrt (sum / 16.0);
+        }
+        return e;
+    };
+    const auto ex = env (x), ey = env (y);
+    const int start = (int) rate / 16;
+    double best = -1.0;
+    int bestLag = 0;
+    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
+    {
+        double sum = 0.0;
+        for (int l = std::max (start, lag); l < (int) ey.size(); ++l)
+            sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag * 16;
+}
+} // namespace
+
+#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
+/** The voice's delay is the shifter's head start and the ring's block plus 8, and whatever the
+    stretcher keeps of its resampler's delay once it has been through the warm-up (up to about
+    250 samples). */
+static void expectDelayFromHeadStartAndRing (const RbVoice& voice)
+{
+    const int structural = voice.shifter->getStartDelay() + voice.blockSize + 8;
+    EXPECT_GE (voice.delaySamples, structural);
+    EXPECT_LE (voice.delaySamples, structural + 300);
+}
+#endif
+
+TEST (ShiftingVoice, DelayIsTheShiftersHeadStartPlusTheRing)
+{
+    for (const bool lowLatency : { false, true })
+    {
+        SCOPED_TRACE (lowLatency ? "low latency" : "normal");
+        RbVoice voice;
+        voice.prepare (48000.0, 2, lowLatency);
+#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
+        expectDelayFromHeadStartAndRing (voice);
+#endif
+        EXPECT_LT (voice.delaySamples, RbVoice::delaySearchLimit (48000.0) / 2);
+        EXPECT_EQ (voice.lagBlocks, RbVoice::lagBlocksFor (voice.delaySamples, voice.blockSize));
+    }
+}
+
+TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
+{
+    // At 192 kHz the voice is about 17000 samples late: past the 16384 lags searched at 48 kHz.
+    RbVoice voice;
+    voice.prepare (192000.0, 1, false);
+    EXPECT_GT (voice.delaySamples, 16384);
+    EXPECT_LT (voice.delaySamples, RbVoice::delaySearchLimit (192000.0) / 2);
+#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
+    expectDelayFromHeadStartAndRing (voice);
+#endif
+}
+
+TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
+{
+    // Each pitch choice comes out delaySamples + its step delay late, measured with other noise
+    // and a resolution of its own: within 2 ms, or 4 ms at 22.05 kHz, where the stretcher's
+    // windows last twice as long. Upward choices come out earlier than no shift. At 22.05 kHz a
+    // search of a fixed 8192 samples reached past the next burst and found its echo.
+    for (const double rate : { 22050.0, 48000.0 })
+    {
+        const auto input = bursts (rate, 2.5);
+        for (const bool lowLatency : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
+            const auto steps = tslv::measureStepDelays (rate, lowLatency);
+            EXPECT_EQ (steps[2], 0);
+            EXPECT_GT (steps[0], steps[1]);
+            EXPECT_GT (steps[1], 0);
+            EXPECT_LT (steps[3], 0);
+            EXPECT_LT (steps[5], steps[4]);
+
+            for (int i = 0; i < 6; ++i)
+            {
+                RbVoice voice;
+                voice.prepare (rate, 1, lowLatency);
+                voice.requestedRatio = RbVoice::quantise (pitchRatios[i]);
+                voice.setFormantScale (1.0 / pitchRatios[i]);
+                const auto output = render (voice, input);
+
+                const int expected = voice.delaySamples + steps[(size_t) i];
+                const int lag = envelopeLag (input, output, rate, expected - 2000, expected + 2000);
+                EXPECT_NEAR (lag, expected, (rate < 44100.0 ? 0.004 : 0.002) * rate) << "choice " << i;
+            }
+        }
+    }
+}
+
+TEST (ShiftingVoice, StepDelaySearchHoldsTheOctaveDownAt192kHz)
+{
+    // An octave down at 192 kHz comes out about 8200 samples later than no shift: at the very
+    // edge of a search that ends 8192 samples past the voice's delay.
+    const auto steps = tslv::measureStepDelays (192000.0, false);
+    RbVoice voice;
+    voice.prepare (192000.0, 1, false);
+    const int searched = tslv::stepDelaySearchLimit (voice.delaySamples, 192000.0) - voice.delaySamples;
+    EXPECT_GT (steps[0], 7000);
+    EXPECT_LT (steps[0], searched * 3 / 4);
+}
+
+TEST (ShiftingVoice, CachesKeepRateChannelsAndModeApart)
+{
+    // An unusual rate, so that nothing else in the test run has measured it yet.
+    const double rate = 37800.0;
+    const int before = tslv::voiceDelayMeasurementCount();
+    auto prepareVoice = [rate] (int channels, bool lowLatency)
+    {
+        RbVoice voice;
+        voice.prepare (rate, channels, lowLatency);
+        return voice.delaySamples;
+    };
+
+    prepareVoice (1, false);
+    EXPECT_EQ (tslv::voiceDelayMeasurementCount(), before + 1);
+    prepareVoice (2, false);
+    EXPECT_EQ (tslv::voiceDelayMeasurementCount(), before + 2);
+    prepareVoice (2, true);
+    EXPECT_EQ (tslv::voiceDelayMeasurementCount(), before + 3);
+    prepareVoice (1, false);
+    prepareVoice (2, true);
+    prepareVoice (37800.4, false); // rounds to the same rate
+    EXPECT_EQ (tslv::voiceDelayMeasurementCount(), before + 3);
+}
+
+TEST (ShiftingVoice, ProcessAllocatesNothingAcrossThePitchRange)
+{
+    RbVoice voice;
+    voice.prepare (48000.0, 2, false);
+
+    std::vector<float> left (300, 0.0f), right (300, 0.0f);
+    tslv::MeasurementNoise noise (7u);
+    float* channels[2] { left.data(), right.data() };
+
+    const double requests[] { 1.0, 2.0, 0.5, 1.0, 8.0, 0.125, 1.26, 0.94, 1.0 };
+    testing_support::AllocationGuard guard;
+    for (const double ratio : requests)
+    {
+        voice.requestedRatio = ratio;
+        voice.setFormantScale (std::clamp (1.0 / ratio, 0.125, 8.0));
+        for (int block = 0; block < 40; ++block)
+        {
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = noise.next (0.5);
+            const int count = block % 3 == 0 ? 300 : 77;
+            voice.process (channels, channels, count, true);
+        }
+    }
+    EXPECT_EQ (guard.count(), 0u);
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "HostedPlugin.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+/** Measures, through the hosted plug-in, how late each path's output is against its input. */
+namespace latency
+{
+/** Pitch choice indices and their semitones, as the host sees the "Pitch" parameter. */
+inline constexpr int pitchSemitones[6] { -12, -5, 0, 5, 7, 12 };
+
+inline void set (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+{
+    if (auto* p = hosted::parameter (plugin, name))
+        p->setValueNotifyingHost (normalised);
+}
+
+/** A clean wet path: no crush, shine or double, formants kept, everything else at rest. */
+inline void cleanWet (juce::AudioPluginInstance& plugin, int pitchIndex)
+{
+    set (plugin, "Pitch", (float) pitchIndex / 5.0f);
+    set (plugin, "Squeak", 6.0f / 18.0f);
+    set (plugin, "Crush", 0.0f);
+    set (plugin, "Shine", 0.0f);
+    set (plugin, "Double", 0.0f);
+    set (plugin, "Mix", 1.0f);
+    set (plugin, "Input", 0.5f);
+    set (plugin, "Output", 0.5f);
+    set (plugin, "Bypass", 0.0f);
+}
+
+/** Prepares the plug-in at this rate and mode (the mode is a parameter read when preparing) and
+    returns the latency it reports. JUCE's host reads the latency as it activates the plug-in,
+    before the plug-in prepares; a DAW hears of the new figure through the plug-in's restart
+    request on the message thread. Activating a second time reads it here without one. */
+inline int prepare (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, int blockSize = 512)
+{
+    set (plugin, "Low Latency", lowLatency ? 1.0f : 0.0f);
+    for (int activation = 0; activation < 2; ++activation)
+    {
+        plugin.releaseResources();
+        plugin.prepareToPlay (rate, blockSize);
+    }
+    return plugin.getLatencySamples();
+}
+
+/** Plays a mono signal into both inputs and returns the left output. */
+inline std::vector<float> render (juce::AudioPluginInstance& plugin, const std::vector<float>& input,
+                                  int blockSize = 512)
+{
+    std::vector<float> output (input.size());
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
+    {
+        const int n = (int) std::min<size_t> ((size_t) blockSize, input.size() - start);
+        buffer.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, input.data() + start, n);
+        plugin.processBlock (buffer, midi);
+        std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, output.data() + start);
+    }
+    return output;
+}
+
+/** Bursts of noise 40 ms long every 230 ms. A shift down an octave in low-latency mode smears
+    each burst, and how late it then seems depends a little on the bursts: up to about 2.5 ms
+    later with bursts 25 ms long or 250 ms apart. */
+inline std::vector<float> burstTrain (double rate, double seconds)
+{
+    std::vector<float> x ((size_t) (seconds * rate));
+    std::uint32_t state = 20240613u;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        state = 1664525u * state + 1013904223u;
+        const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.5);
+        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
+    }
+    return x;
+}
+
+/** Lag of y behind x from their 16-sample RMS envelopes, searched over from..to samples,
+    ignoring the first second. Good to about 16 samples whatever the pitch of y. */
+inline int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, double rate, int from, int to)
+{
+    auto envelope = [] (const std::vector<float>& s)
+    {
+        std::vector<double> e (s.size() / 16);
+        for (size_t f = 0; f < e.size(); ++f)
+        {
+            double sum = 0.0;
+            for (size_t i = 0; i < 16; ++i)
+                sum += (double) s[f * 16 + i] * s[f * 16 + i];
+            e[f] = std::sqrt (sum / 16.0);
+        }
+        return e;
+    };
+    const auto ex = envelope (x), ey = envelope (y);
+    const int start = (int) rate / 16;
+    double best = -1.0;
+    int bestLag = from / 16;
+    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
+    {
+        double sum = 0.0;
+        for (int l = std::max (start, lag); l < (int) ey.size(); ++l)
+            sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag * 16;
+}
+
+/** The delay d (0..maxDelay) for which y[n] == x[n - d] for every n from d on, or -1. */
+inline int exactLag (const std::vector<float>& x, const std::vector<float>& y, int maxDelay)
+{
+    for (int d = 0; d <= maxDelay; ++d)
+    {
+        bool same = true;
+        for (size_t n = (size_t) d; n < y.size() && same; ++n)
+            same = y[n] == x[n - (size_t) d];
+        if (same)
+            return d;
+    }
+    return -1;
+}
+
+/** Frequency of a steady tone from its zero crossings over the second half of the signal. */
+inline double toneFrequency (const std::vector<float>& y, double rate)
+{
+    int crossings = 0;
+    const size_t from = y.size() / 2;
+    for (size_t n = from + 1; n < y.size(); ++n)
+        if ((y[n - 1] < 0.0f) != (y[n] < 0.0f))
+            ++crossings;
+    return crossings * rate / 2.0 / (double) (y.size() - from);
+}
+
+/** Whether the plug-in moves the pitch with the pitch choice yet: a 220 Hz tone at +12. */
+inline bool transposes (juce::AudioPluginInstance& plugin, double rate)
+{
+    cleanWet (plugin, 5);
+    std::vector<float> tone ((size_t) rate);
+    for (size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.3f * (float) std::sin (2.0 * 3.141592653589793 * 220.0 * (double) n / rate);
+    return toneFrequency (render (plugin, tone), rate) > 330.0;
+}
+
+struct Alignment
+{
+    int reported = 0; ///< latency the plug-in reports, samples
+    int wet[6] {};    ///< measured lag of the wet output for each pitch choice
+    int bypass = -1;  ///< exact lag of the bypassed output, or -1
+    int dry = -1;     ///< exact lag of the dry output (mix 0), or -1
+};
+
+/** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
+inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+{
+    const auto bursts = burstTrain (rate, 2.5);
+    for (int choice = 0; choice < 6; ++choice)
+    {
+        cleanWet (plugin, choice);
+        a.reported = prepare (plugin, rate, lowLatency);
+        const auto out = render (plugin, bursts);
+        const int window = (int) (0.05 * rate);
+        a.wet[choice] = envelopeLag (bursts, out, rate, a.reported - window, a.reported + window);
+    }
+}
+
+/** The bypassed and the dry path's lags to the sample; fills reported, bypass and dry. */
+inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+{
+    const auto bursts = burstTrain (rate, 2.5);
+
+    cleanWet (plugin, 2);
+    set (plugin, "Bypass", 1.0f);
+    a.reported = prepare (plugin, rate, lowLatency);
+    a.bypass = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+
+    cleanWet (plugin, 2);
+    set (plugin, "Mix", 0.0f);
+    prepare (plugin, rate, lowLatency);
+    a.dry = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+}
+
+/** Every path's lag at one rate and mode. */
+inline Alignment measure (juce::AudioPluginInstance& plugin, double rate, bool lowLatency)
+{
+    Alignment a;
+    measureWet (plugin, rate, lowLatency, a);
+    measureExact (plugin, rate, lowLatency, a);
+    return a;
+}
+} // namespace latency
