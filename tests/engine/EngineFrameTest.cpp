@@ -72,7 +72,9 @@ TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
             {
                 const float got = output.getSample (ch, i), want = reference.getSample (ch, i);
                 if (sameChunks)
+                {
                     ASSERT_EQ (got, want) << "block " << blockSize << " channel " << ch << " sample " << i;
+                }
                 errorEnergy += (double) (got - want) * (got - want);
                 energy += (double) want * want;
             }
