@@ -60,7 +60,8 @@ TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
     // chunks give the same output exactly; other splits move the chunk boundaries, where the level
     // follower measures and the effect units take their parameters, so they agree closely but not
     // bit for bit. A lost or repeated sample, or state dropped at a boundary, is far louder.
-    const auto input = noise (2, 9000, 0.5f, 1);
+    // The input outlasts the latency by a quarter of a second.
+    const auto input = noise (2, 20000, 0.5f, 1);
     const auto reference = render (input, {}, 128);
     for (int blockSize : { 1, 64, 127, 256, 300, 4096 })
     {
@@ -140,14 +141,15 @@ TEST (EngineFrame, MixIsEqualPowerWithExactEnds)
     tslv::TessixSettings half = withMix (0.5f);
     half.input = 6.0f;
 
-    const auto input = noise (2, 6000, 0.2f, 3);
+    tslv::TessixEngine probe;
+    probe.prepare (rate, 512, false, {});
+    const int latency = probe.latencySamples;
+
+    const auto input = noise (2, latency + 6000, 0.2f, 3);
     const auto dry = render (input, dryOnly);
     const auto wet = render (input, wetOnly);
     const auto both = render (input, half);
 
-    tslv::TessixEngine probe;
-    probe.prepare (rate, 512, false, {});
-    const int latency = probe.latencySamples;
     const float gain = juce::Decibels::decibelsToGain (6.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = latency; i < input.getNumSamples(); ++i)
@@ -157,8 +159,9 @@ TEST (EngineFrame, MixIsEqualPowerWithExactEnds)
             ASSERT_NEAR (both.getSample (ch, i), 0.70710677f * (dry.getSample (ch, i) + wet.getSample (ch, i)),
                          2.0e-6f);
         }
-    // Mix 1 carries none of the dry signal: it differs from the gained input (the wet path filters it).
-    EXPECT_GT (std::abs (wet.getSample (0, 3000) - dry.getSample (0, 3000)), 0.0f);
+    // Mix 1 carries none of the dry signal: it differs from the gained input (the wet path reshapes it).
+    const int late = latency + 3000;
+    EXPECT_GT (std::abs (wet.getSample (0, late) - dry.getSample (0, late)), 0.0f);
 }
 
 TEST (EngineFrame, BypassCrossfadesLinearlyOverTwentyMillisecondsToTheRawInput)
@@ -205,23 +208,26 @@ TEST (EngineFrame, GainChangesRampLinearlyOverTwentyMilliseconds)
     tslv::TessixEngine engine;
     engine.prepare (rate, 2048, false, quiet);
     const int latency = engine.latencySamples;
-    juce::AudioBuffer<float> buffer (2, 2048);
-    for (int block = 0; block < 3; ++block)
+
+    // The gain changes at input sample 2048 and reaches the output `latency` samples later.
+    const int blocks = 3 + latency / 2048;
+    juce::AudioBuffer<float> output (2, blocks * 2048);
+    for (int block = 0; block < blocks; ++block)
     {
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * 2048, 2048);
         for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.01f, 2048);
-        engine.process (buffer, block == 0 ? quiet : loud);
+            juce::FloatVectorOperations::fill (view.getWritePointer (ch), 0.01f, 2048);
+        engine.process (view, block == 0 ? quiet : loud);
     }
 
-    // The last block (samples 4096..6143) holds the ramp from 2048 + latency on.
     const float from = juce::Decibels::decibelsToGain (-24.0f), to = juce::Decibels::decibelsToGain (24.0f);
     const int steps = (int) std::floor (rate * 0.02);
-    for (int i = 0; i < 2048; ++i)
+    for (int i = latency; i < output.getNumSamples(); ++i)
     {
-        const int sinceChange = 4096 + i - (2048 + latency);
+        const int sinceChange = i - (2048 + latency);
         const float g =
             sinceChange < 0 ? from : from + (to - from) * (float) std::min (sinceChange + 1, steps) / (float) steps;
-        ASSERT_NEAR (buffer.getSample (0, i), 0.01f * g, 1.0e-5f) << "sample " << i;
+        ASSERT_NEAR (output.getSample (0, i), 0.01f * g, 1.0e-5f) << "sample " << i;
     }
 }
 
@@ -249,4 +255,22 @@ TEST (EngineFrame, ProcessAllocatesNothing)
         moving.bypass = block == 2;
         EXPECT_NO_ALLOCATION (engine.process (buffer, moving));
     }
+}
+
+TEST (EngineFrame, ReturningToAKnownRateTakesEveryLatencyFromTheCaches)
+{
+    tslv::TessixEngine engine;
+    engine.prepare (44100.0, 512, false, {});
+    const int first = engine.latencySamples;
+    engine.prepare (48000.0, 512, false, {});
+
+    const int trackerRuns = tslv::PitchTracker::latencyMeasurementsRun();
+    const int voiceRuns = tslv::voiceDelayMeasurementCount();
+    const int stepRuns = tslv::stepDelayMeasurementCount();
+    engine.prepare (44100.0, 512, false, {});
+
+    EXPECT_EQ (engine.latencySamples, first);
+    EXPECT_EQ (tslv::PitchTracker::latencyMeasurementsRun(), trackerRuns);
+    EXPECT_EQ (tslv::voiceDelayMeasurementCount(), voiceRuns);
+    EXPECT_EQ (tslv::stepDelayMeasurementCount(), stepRuns);
 }
