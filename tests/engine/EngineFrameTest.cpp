@@ -175,27 +175,29 @@ TEST (EngineFrame, BypassCrossfadesLinearlyOverTwentyMillisecondsToTheRawInput)
     tslv::TessixEngine engine;
     engine.prepare (rate, 480, false, engaged);
     const int latency = engine.latencySamples;
-    const auto input = noise (2, 480 * 8, 0.1f, 4);
+
+    // Bypass comes on once the delayed input has reached the output, and stays on for 4 blocks.
+    const int engagedBlocks = latency / 480 + 2, blocks = engagedBlocks + 4;
+    const auto input = noise (2, 480 * blocks, 0.1f, 4);
     juce::AudioBuffer<float> output (input);
     const float engagedGain = juce::Decibels::decibelsToGain (12.0f) * juce::Decibels::decibelsToGain (-6.0f);
 
-    for (int block = 0; block < 8; ++block)
+    for (int block = 0; block < blocks; ++block)
     {
         juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * 480, 480);
-        engine.process (view, block < 2 ? engaged : bypassed);
+        engine.process (view, block < engagedBlocks ? engaged : bypassed);
     }
 
-    const int rampStart = 960, rampLength = (int) std::floor (rate * 0.02);
+    const int rampStart = engagedBlocks * 480, rampLength = (int) std::floor (rate * 0.02);
     for (int i = rampStart; i < input.getNumSamples(); ++i)
     {
-        if (i - latency < 0)
-            continue;
         const float raw = input.getSample (0, i - latency);
         const float e = std::max (0.0f, 1.0f - (float) (i - rampStart + 1) / (float) rampLength);
         const float expected = e * juce::jlimit (-1.0f, 1.0f, raw * engagedGain) + (1.0f - e) * raw;
         ASSERT_NEAR (output.getSample (0, i), expected, 1.0e-5f) << "sample " << i;
     }
-    EXPECT_EQ (output.getSample (1, 7 * 480), input.getSample (1, 7 * 480 - latency));
+    const int last = input.getNumSamples() - 1;
+    EXPECT_EQ (output.getSample (1, last), input.getSample (1, last - latency));
 }
 
 TEST (EngineFrame, GainChangesRampLinearlyOverTwentyMilliseconds)
