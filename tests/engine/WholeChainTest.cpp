@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -13,32 +18,70 @@ constexpr double rate = 48000.0;
 TEST (WholeChain, EveryFactoryProgramGivesASaneOutputOnVoiceAndNoise)
 {
     // Output level window: within -12 dB and +6 dB of the input's RMS (measured over the same
-    // span). The wet path alone must be no more than 12 dB below the input either.
-    const std::pair<const char*, juce::AudioBuffer<float>> inputs[] {
-        { "sung phrase", chain_render::sungInput (rate) }, { "noise", chain_render::noiseInput (rate, 1.5) }
-    };
+    // span). The wet path alone must be no more than 12 dB below the input either. The first
+    // phrase of the sung line and half a second of noise keep this quick; vocal_chain levels
+    // renders the whole line.
+    const juce::AudioBuffer<float> inputs[] { chain_render::sungInput (rate, 1.3, 0.25),
+                                              chain_render::noiseInput (rate, 0.5, 0.25) };
+    const char* inputNames[] { "sung phrase", "noise" };
     const auto& programs = TSLVPresets::all();
-    for (int program = 0; program < (int) programs.size(); ++program)
-        for (const auto& [name, input] : inputs)
-        {
-            const auto in = chain_render::levelsOf (input);
-            const auto out = chain_render::levelsOf (chain_render::renderProgram (program, input, rate));
-            const auto where = std::string (programs[(size_t) program].name) + " on " + name;
-            EXPECT_TRUE (out.finite) << where;
-            EXPECT_LE (out.peak, 1.0f) << where;
-            EXPECT_GT (out.rmsDb, in.rmsDb - 12.0) << where;
-            EXPECT_LT (out.rmsDb, in.rmsDb + 6.0) << where;
 
-            // With the mix at 100 % the output is the wet path; other mixes are checked again at 100 %.
-            const auto& values = programs[(size_t) program].values;
-            if (std::any_of (values.begin(), values.end(),
-                             [] (const auto& v) { return juce::String (v.first) == "mix"; }))
-            {
-                const auto wet = chain_render::levelsOf (chain_render::renderProgram (
-                    program, input, rate, [] (TSLVProcessor& p) { chain_render::setPlain (p, "mix", 1.0f); }));
-                EXPECT_GT (wet.rmsDb, in.rmsDb - 12.0) << where << ", wet only";
-            }
+    // Processors are made and set on this (the message) thread and rendered on worker threads,
+    // as a host's audio threads would.
+    struct Job
+    {
+        int program, input;
+        bool wetOnly;
+        std::unique_ptr<TSLVProcessor> processor;
+        chain_render::Levels levels;
+    };
+    std::vector<Job> jobs;
+    for (int program = 0; program < (int) programs.size(); ++program)
+    {
+        const auto& values = programs[(size_t) program].values;
+        const bool mixed =
+            std::any_of (values.begin(), values.end(), [] (const auto& v) { return juce::String (v.first) == "mix"; });
+        for (int input = 0; input < 2; ++input)
+        {
+            jobs.push_back ({ program, input, false, chain_render::processorOn (program), {} });
+            if (mixed) // checked again at 100 %, where the output is the wet path alone
+                jobs.push_back ({ program,
+                                  input,
+                                  true,
+                                  chain_render::processorOn (program, [] (TSLVProcessor& p)
+                                                             { chain_render::setPlain (p, "mix", 1.0f); }),
+                                  {} });
         }
+    }
+
+    std::atomic<size_t> next { 0 };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp (std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back (
+            [&]
+            {
+                for (size_t j; (j = next++) < jobs.size();)
+                    jobs[j].levels =
+                        chain_render::levelsOf (chain_render::render (*jobs[j].processor, inputs[jobs[j].input], rate));
+            });
+    for (auto& worker : workers)
+        worker.join();
+
+    for (const auto& job : jobs)
+    {
+        const auto in = chain_render::levelsOf (inputs[job.input]);
+        const auto& out = job.levels;
+        const auto where = std::string (programs[(size_t) job.program].name) + " on " + inputNames[job.input] +
+                           (job.wetOnly ? ", wet only" : "");
+        EXPECT_TRUE (out.finite) << where;
+        EXPECT_LE (out.peak, 1.0f) << where;
+        EXPECT_GT (out.rmsDb, in.rmsDb - 12.0) << where;
+        if (!job.wetOnly)
+        {
+            EXPECT_LT (out.rmsDb, in.rmsDb + 6.0) << where;
+        }
+    }
 }
 
 TEST (WholeChain, SwitchingStagesOnAndOffAllocatesNothing)

@@ -14,23 +14,26 @@
     and the chain tools. */
 namespace chain_render
 {
-/** The sung phrase on both channels, then half a second of silence so the latency drains. */
-inline juce::AudioBuffer<float> sungInput (double rate)
+/** The sung phrase on both channels (its first `seconds` when given), then `tail` seconds of
+    silence so the latency drains. */
+inline juce::AudioBuffer<float> sungInput (double rate, double seconds = 0.0, double tail = 0.5)
 {
-    const auto phrase = test_signals::sungPhrase (rate);
-    const int tail = (int) (0.5 * rate);
-    juce::AudioBuffer<float> buffer (2, (int) phrase.size() + tail);
+    auto phrase = test_signals::sungPhrase (rate);
+    if (seconds > 0.0)
+        phrase.resize (std::min (phrase.size(), (size_t) (seconds * rate)));
+    const int tailSamples = (int) (tail * rate);
+    juce::AudioBuffer<float> buffer (2, (int) phrase.size() + tailSamples);
     buffer.clear();
     for (int ch = 0; ch < 2; ++ch)
         buffer.copyFrom (ch, 0, phrase.data(), (int) phrase.size());
     return buffer;
 }
 
-/** Independent white noise on each channel at -12 dBFS RMS (fixed seed), then half a second of silence. */
-inline juce::AudioBuffer<float> noiseInput (double rate, double seconds = 2.5)
+/** Independent white noise on each channel at -12 dBFS RMS (fixed seed), then `tail` seconds of silence. */
+inline juce::AudioBuffer<float> noiseInput (double rate, double seconds = 2.5, double tail = 0.5)
 {
-    const int length = (int) (seconds * rate), tail = (int) (0.5 * rate);
-    juce::AudioBuffer<float> buffer (2, length + tail);
+    const int length = (int) (seconds * rate), tailSamples = (int) (tail * rate);
+    juce::AudioBuffer<float> buffer (2, length + tailSamples);
     buffer.clear();
     juce::Random random (20260611);
     const float scale = std::pow (10.0f, -12.0f / 20.0f) * std::sqrt (3.0f);
@@ -40,28 +43,40 @@ inline juce::AudioBuffer<float> noiseInput (double rate, double seconds = 2.5)
     return buffer;
 }
 
-/** The input through a fresh processor on the given factory program. `adjust` may change
-    parameters after the program is chosen. */
-inline juce::AudioBuffer<float> renderProgram (int program, const juce::AudioBuffer<float>& input, double rate,
-                                               const std::function<void (TSLVProcessor&)>& adjust = {},
-                                               int blockSize = 512)
+/** A fresh processor on the given factory program; `adjust` may change parameters after the
+    program is chosen. Message thread. */
+inline std::unique_ptr<TSLVProcessor> processorOn (int program, const std::function<void (TSLVProcessor&)>& adjust = {})
 {
     auto processor = std::make_unique<TSLVProcessor>();
     processor->setCurrentProgram (program);
     if (adjust)
         adjust (*processor);
-    processor->prepareToPlay (rate, blockSize);
+    return processor;
+}
 
+/** The input through the processor, prepared and fed in host blocks as a host's audio thread would. */
+inline juce::AudioBuffer<float> render (TSLVProcessor& processor, const juce::AudioBuffer<float>& input, double rate,
+                                        int blockSize = 512)
+{
+    processor.prepareToPlay (rate, blockSize);
     juce::AudioBuffer<float> output (input);
     juce::MidiBuffer midi;
     for (int start = 0; start < output.getNumSamples(); start += blockSize)
     {
         const int n = std::min (blockSize, output.getNumSamples() - start);
         juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, n);
-        processor->processBlock (block, midi);
+        processor.processBlock (block, midi);
     }
-    processor->releaseResources();
+    processor.releaseResources();
     return output;
+}
+
+/** The input through a fresh processor on the given factory program. */
+inline juce::AudioBuffer<float> renderProgram (int program, const juce::AudioBuffer<float>& input, double rate,
+                                               const std::function<void (TSLVProcessor&)>& adjust = {})
+{
+    auto processor = processorOn (program, adjust);
+    return render (*processor, input, rate);
 }
 
 /** Sets a parameter by its plain value. */
