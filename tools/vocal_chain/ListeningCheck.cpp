@@ -62,6 +62,7 @@ int listeningCheck (const char* folderPath)
     measure::printSpectra (input, output, latency, rate);
     measure::printPitches (input, output, latency, rate);
     measure::printStereo (output, latency, rate);
+    measure::printSteps (input, output, latency, rate);
     measure::printQuiet (input, output, latency, rate);
     return 0;
 }

@@ -211,6 +211,33 @@ void printStereo (const juce::AudioBuffer<float>& output, int latency, double ra
                  lr / std::sqrt (std::max (ll * rr, 1e-30)), db (mid / std::max (side, 1e-30)));
 }
 
+void printSteps (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int latency,
+                 double rate)
+{
+    const auto [start, end] = phraseSpan (rate);
+    auto crest = [] (const std::vector<float>& x, double& at)
+    {
+        double sum = 0.0, peak = 0.0;
+        for (size_t i = 1; i < x.size(); ++i)
+        {
+            const double step = std::abs ((double) x[i] - x[i - 1]);
+            sum += step * step;
+            if (step > peak)
+            {
+                peak = step;
+                at = (double) i;
+            }
+        }
+        return 20.0 * std::log10 (peak / std::sqrt (sum / (double) std::max<size_t> (1, x.size() - 1)));
+    };
+    double inAt = 0.0, outAt = 0.0;
+    const double inCrest = crest (midOf (input, start, end - start), inAt);
+    const double outCrest = crest (midOf (output, start + latency, end - start), outAt);
+    std::printf ("Largest sample step over the phrase, against the RMS step: input %.1f dB (at %.3f s), output %.1f dB "
+                 "(at %.3f s of the input's time).\n\n",
+                 inCrest, (start + inAt) / rate, outCrest, (start + outAt) / rate);
+}
+
 void printQuiet (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int latency,
                  double rate)
 {

@@ -17,6 +17,11 @@ void printPitches (const juce::AudioBuffer<float>& input, const juce::AudioBuffe
 /** Correlation of the output channels and its side-to-mid level over the phrase. */
 void printStereo (const juce::AudioBuffer<float>& output, int latency, double rate);
 
+/** Crest factor of the first difference over the phrase, input and output: a click or a gap
+    stands out as a much larger step than the signal's own. */
+void printSteps (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int latency,
+                 double rate);
+
 /** Output level in the breath between the phrases and after the phrase has ended. */
 void printQuiet (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int latency,
                  double rate);
