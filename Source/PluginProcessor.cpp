@@ -2,7 +2,7 @@
 
 #include "PresetFile.h"
 #include "Presets.h"
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 
@@ -56,8 +56,8 @@ juce::ValueTree takeChild (juce::ValueTree& tree, const juce::Identifier& type)
     return first;
 }
 
-/** Same bounds as getXmlFromBinary: true unless the XML inside nests too deep to parse safely. */
-bool binaryXmlNestingWithin (const void* data, int sizeInBytes)
+/** Looks at the text that getXmlFromBinary would parse: true unless it is unsafe to parse. */
+bool binaryXmlSafeToParse (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
@@ -65,8 +65,8 @@ bool binaryXmlNestingWithin (const void* data, int sizeInBytes)
     const auto stringLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (stringLength <= 0)
         return true;
-    return tslv::xmlNestingWithin (static_cast<const char*> (data) + 8,
-                                   (size_t) juce::jmin (sizeInBytes - 8, stringLength));
+    return tslv::xmlSafeToParse (static_cast<const char*> (data) + 8,
+                                 (size_t) juce::jmin (sizeInBytes - 8, stringLength));
 }
 } // namespace
 
@@ -249,14 +249,14 @@ void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
 
 void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (!binaryXmlNestingWithin (data, sizeInBytes))
+    if (!binaryXmlSafeToParse (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = tslv::treeFromXml (*xml);
     const int program = tree.getProperty (programProperty, 0);
     tree.removeProperty (programProperty, nullptr);
     const auto compare = takeChild (tree, compareType);
@@ -453,7 +453,7 @@ bool TSLVProcessor::loadUserPresetState (const juce::XmlElement& xml, const juce
     if (!xml.hasTagName (parameters.state.getType()))
         return false;
 
-    const auto tree = juce::ValueTree::fromXml (xml);
+    const auto tree = tslv::treeFromXml (xml);
     undo.checkpoint();
     {
         const tslv::UndoHistory::ScopedSuppress suppress (undo);

@@ -1,7 +1,7 @@
 #include "PresetFile.h"
 
 #include "PluginProcessor.h"
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,6 +26,28 @@ namespace
     {
         const auto trimmed = text.trim();
         return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789.-+eE");
+    }
+
+    /** The file's text, or nothing when its bytes are not safe to parse. UTF-16 files (with
+        a byte order mark) are converted as JUCE reads them; everything else must be UTF-8. */
+    std::optional<juce::String> readPresetText (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        if (!file.loadFileAsData (data))
+            return std::nullopt;
+
+        const auto* bytes = static_cast<const char*> (data.getData());
+        const auto size = data.getSize();
+        const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) ||
+                                         juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+        if (!utf16 && !tslv::xmlSafeToParse (bytes, size))
+            return std::nullopt;
+
+        auto text = juce::String::createStringFromData (bytes, (int) size);
+        const auto* utf8 = text.toRawUTF8();
+        if (!tslv::xmlNestingWithin (utf8, std::strlen (utf8)))
+            return std::nullopt;
+        return text;
     }
 
     bool hasSettings (const juce::XmlElement& root)
@@ -129,18 +151,17 @@ Result check (const juce::File& file, std::unique_ptr<juce::XmlElement>* parsed)
         return failure (quoted (file) + " is " + (size <= 0 ? "empty" : "too large to be a preset") +
                         ", so it was not loaded.");
 
-    const auto text = file.loadFileAsString();
-    const auto* utf8 = text.toRawUTF8();
-    // Files are shared between users: refuse deep nesting before the recursive parser sees it.
-    if (!tslv::xmlNestingWithin (utf8, std::strlen (utf8)))
+    // Files are shared between users: the parser only sees text that is safe for it.
+    const auto text = readPresetText (file);
+    if (!text.has_value())
         return failure (damaged (file));
 
-    auto xml = juce::XmlDocument::parse (text);
+    auto xml = juce::XmlDocument::parse (*text);
     if (xml == nullptr)
         return failure (damaged (file));
 
     // The parser recovers an element from a cut-off file; its end tag tells.
-    const auto trimmed = text.trimEnd();
+    const auto trimmed = text->trimEnd();
     const bool complete = trimmed.endsWith ("</" + xml->getTagName() + ">") ||
                           (xml->getNumChildElements() == 0 && trimmed.endsWith ("/>"));
     if (!complete)

@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     librubberband-dev libsamplerate0-dev libssl-dev
     libgtest-dev googletest
+    clang libclang-rt-dev
     xvfb xauth
     python3 python3-pil python3-numpy
 )

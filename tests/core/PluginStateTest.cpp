@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 #include "PluginProcessor.h"
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -223,9 +223,16 @@ TEST (PluginStateTest, DataThatIsNotAStateIsIgnored)
     const auto length = (juce::uint32) deep.getNumBytesAsUTF8();
     deepBlock.copyFrom (&length, 4, 4);
 
+    // A UTF-8 lead byte right before the end of the text: the parser would step past it.
+    juce::MemoryBlock badUtf8 (nested.getData(), 8);
+    const char text[] = "<TessalineVocals program=\"\xf0";
+    badUtf8.append (text, sizeof (text));
+    const auto textLength = (juce::uint32) sizeof (text) - 1;
+    badUtf8.copyFrom (&textLength, 4, 4);
+
     const std::pair<const char*, juce::MemoryBlock> cases[] {
-        { "random bytes", noise },           { "truncated", truncated },       { "another root tag", foreign },
-        { "nested 100000 deep", deepBlock }, { "empty", juce::MemoryBlock() },
+        { "invalid UTF-8", badUtf8 },    { "random bytes", noise },           { "truncated", truncated },
+        { "another root tag", foreign }, { "nested 100000 deep", deepBlock }, { "empty", juce::MemoryBlock() },
     };
     for (const auto& [name, block] : cases)
     {
@@ -282,7 +289,31 @@ TEST (PluginStateTest, ProgramChangeFromAHostThreadLeavesTheUndoHistoryAlone)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return p.userPresetName.isEmpty(); }));
 }
 
-TEST (XmlNestingTest, CountsOnlyRealElementNesting)
+TEST (UntrustedXmlTest, OnlyValidUtf8WithinTheNestingBoundIsSafe)
+{
+    const std::pair<std::string, bool> cases[] {
+        { "<a b=\"caf\xc3\xa9\"/>", true }, { "<a b=\"\xf0", false },
+        { "<a b=\"\xc3\x28\"/>", false },   { "<a/>\0\xff\xff", true }, // the parser stops at the NUL
+        { std::string (40, '<'), false },
+    };
+    for (const auto& [text, safe] : cases)
+        EXPECT_EQ (tslv::xmlSafeToParse (text.data(), text.size()), safe) << text;
+}
+
+TEST (UntrustedXmlTest, TreesHoldOneTextPropertyPerAttributeName)
+{
+    const auto xml = juce::parseXML ("<a v=\"1\" v=\"2\" base64:w=\"AAA=\"><b/>text</a>");
+    ASSERT_NE (xml, nullptr);
+    const auto tree = tslv::treeFromXml (*xml);
+    EXPECT_EQ (tree.getNumProperties(), 2);
+    EXPECT_EQ (tree.getProperty ("v").toString(), xml->getStringAttribute ("v"));
+    EXPECT_EQ (tree.getProperty ("base64:w").toString(), "AAA=");
+    EXPECT_EQ (tree.getNumChildren(), 1);
+    EXPECT_TRUE (
+        tree.createXml()->isEquivalentTo (juce::parseXML ("<a v=\"1\" base64:w=\"AAA=\"><b/></a>").get(), false));
+}
+
+TEST (UntrustedXmlTest, CountsOnlyRealElementNesting)
 {
     struct Case
     {

@@ -143,6 +143,17 @@ TEST_F (PresetFileTest, CheckRefusesWithAMessageForEachFault)
         EXPECT_EQ (parsed != nullptr, result.ok) << c.fileName;
     }
 
+    // Bytes that are not UTF-8 never reach the parser.
+    const auto badUtf8 = file ("bad-utf8.tessalinevocalspreset");
+    const char bytes[] = "<TessalineVocals><PARAM id=\"mix\" value=\"1\"/><x y=\"\xf0";
+    badUtf8.replaceWithData (bytes, sizeof (bytes) - 1);
+    EXPECT_EQ (TSLVPresetFile::check (badUtf8, nullptr).message,
+               "\"bad-utf8.tessalinevocalspreset\" is damaged or incomplete, so it was not loaded.");
+
+    const auto utf16 = file ("utf16.tessalinevocalspreset"); // as some text editors save it
+    utf16.replaceWithText (fullText, true, true, "\n");
+    EXPECT_TRUE (TSLVPresetFile::check (utf16, nullptr).ok);
+
     const auto missing = TSLVPresetFile::check (file ("gone.tessalinevocalspreset"), nullptr);
     EXPECT_EQ (missing.message, "\"gone.tessalinevocalspreset\" could not be found.");
 }

@@ -1,6 +1,9 @@
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
+
+#include <juce_core/juce_core.h>
 
 #include <cstring>
+#include <limits>
 
 namespace tslv
 {
@@ -103,5 +106,31 @@ bool xmlNestingWithin (const char* text, size_t size, int maxDepth)
         }
     }
     return true;
+}
+
+bool xmlSafeToParse (const char* text, size_t size)
+{
+    if (text == nullptr)
+        return true;
+    const auto length = strnlen (text, size);
+    if (length > (size_t) std::numeric_limits<int>::max() ||
+        !juce::CharPointer_UTF8::isValidString (text, (int) length))
+        return false;
+    return xmlNestingWithin (text, length);
+}
+
+juce::ValueTree treeFromXml (const juce::XmlElement& xml)
+{
+    juce::ValueTree tree (xml.getTagName());
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
+    {
+        const juce::Identifier name (xml.getAttributeName (i));
+        if (!tree.hasProperty (name))
+            tree.setProperty (name, xml.getAttributeValue (i), nullptr);
+    }
+    for (const auto* child : xml.getChildIterator())
+        if (!child->isTextElement())
+            tree.appendChild (treeFromXml (*child), nullptr);
+    return tree;
 }
 } // namespace tslv
