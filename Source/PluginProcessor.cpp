@@ -219,9 +219,21 @@ const juce::String TSLVProcessor::getProgramName (int index)
 
 void TSLVProcessor::changeProgramName (int, const juce::String&) {}
 
+juce::ValueTree TSLVProcessor::copyParameterTree()
+{
+    // The tree leaves out the value of a PARAM that it added for a parameter missing from a
+    // restored state until that parameter moves; the copy names every value.
+    auto state = parameters.copyState();
+    for (auto child : state)
+        if (child.hasType (paramType) && !child.hasProperty (valueProperty))
+            if (auto* raw = parameters.getRawParameterValue (child.getProperty (idProperty).toString()))
+                child.setProperty (valueProperty, raw->load(), nullptr);
+    return state;
+}
+
 void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameters.copyState();
+    auto state = copyParameterTree();
     state.setProperty (programProperty, currentProgram.load(), nullptr);
 
     // The mappings live beside the tree so that the editor never edits what is copied here.
@@ -236,14 +248,21 @@ void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
 {
-    // "nan" and "inf" read as numbers; such a value restores the parameter's default.
+    // Each PARAM value becomes the plain value its parameter will take, so the tree that
+    // the next save writes agrees with the parameters. "nan" and "inf" read as numbers:
+    // such a value, like a missing one, restores the parameter's default.
     for (auto child : tree)
     {
-        if (!child.hasType (paramType) || !child.hasProperty (valueProperty))
+        if (!child.hasType (paramType))
             continue;
         auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
-        if (parameter != nullptr && !std::isfinite ((float) child.getProperty (valueProperty)))
-            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        if (parameter == nullptr)
+            continue;
+        auto normalised = parameter->getDefaultValue();
+        if (child.hasProperty (valueProperty))
+            if (const auto plain = (float) child.getProperty (valueProperty); std::isfinite (plain))
+                normalised = parameter->convertTo0to1 (plain);
+        child.setProperty (valueProperty, parameter->convertFrom0to1 (normalised), nullptr);
     }
 }
 
@@ -442,7 +461,7 @@ tslv::Snapshot TSLVProcessor::getOtherSlot() const
 
 std::unique_ptr<juce::XmlElement> TSLVProcessor::userPresetXml()
 {
-    auto state = parameters.copyState();
+    auto state = copyParameterTree();
     state.setProperty (programProperty, currentProgram.load(), nullptr);
     takeChild (state, mappingsType);
     return state.createXml();

@@ -90,6 +90,7 @@ public:
 private:
     bool lowLatencyRequested() const;
     void sanitiseRestoredValues (juce::ValueTree& tree) const;
+    juce::ValueTree copyParameterTree();
 
     std::array<std::atomic<float>*, TSLVParams::numParameters> rawValues {};
     tslv::MessageThreadHandOff messageThread;

@@ -158,7 +158,9 @@ TEST (PluginStateTest, DamagedOrPartialStatesRestoreAsFarAsTheyGo)
           {
               EXPECT_FLOAT_EQ (plain (p, "output"), 0.0f);
               EXPECT_NEAR (plain (p, "mix"), 0.25f, 1.0e-6f);
-              EXPECT_EQ (stateXml (p)->getNumChildElements(), 14); // all thirteen PARAMs again, and COMPARE
+              const auto saved = stateXml (p);
+              EXPECT_EQ (saved->getNumChildElements(), 14); // all thirteen PARAMs again, and COMPARE
+              EXPECT_EQ (paramElement (*saved, "output")->getStringAttribute ("value"), "0.0");
           } },
         { "non-finite values restore defaults",
           [] (juce::XmlElement& x)

@@ -17,12 +17,16 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    TSLVProcessor processor;
+    // Two long-lived instances, as in a host session: building one per input costs more
+    // than the restore itself. A restore replaces everything a save writes, so what one
+    // input left behind does not leak into the next one's result.
+    static auto& processor = *new TSLVProcessor();
+    static auto& again = *new TSLVProcessor();
+
     processor.setStateInformation (data, (int) size);
 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
-    TSLVProcessor again;
     again.setStateInformation (saved.getData(), (int) saved.getSize());
 
     juce::MemoryBlock savedAgain;

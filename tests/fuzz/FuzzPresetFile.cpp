@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (!file.replaceWithData (data, size))
         return 0;
 
-    TSLVProcessor processor;
+    static auto& processor = *new TSLVProcessor(); // long-lived, as in a host session
     const auto result = TSLVPresetFile::load (processor, file);
     if (result.ok == result.message.isNotEmpty())
         __builtin_trap(); // a refusal always says why, a success says nothing
