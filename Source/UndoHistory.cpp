@@ -116,7 +116,9 @@ void UndoHistory::clear()
 
 void UndoHistory::parameterGestureChanged (int, bool gestureIsStarting)
 {
-    if (gestureIsStarting && !applying && suppressCount == 0 && juce::MessageManager::existsAndIsCurrentThread())
+    // Gestures may start on any thread; only the message thread may look at the stacks
+    // and the flags, so the thread is checked first.
+    if (gestureIsStarting && juce::MessageManager::existsAndIsCurrentThread() && !applying && suppressCount == 0)
         checkpoint();
 }
 } // namespace tslv

@@ -17,7 +17,7 @@ TEST (ThreadSafetyTest, HostStateAndProgramsWhileTheEditorLearnsUndoesAndCompare
 {
     TSLVProcessor p;
     const auto initial = stateOf (p);
-    constexpr int rounds = 200;
+    constexpr int rounds = 400;
     std::atomic<bool> hostDone { false }, editorDone { false };
 
     std::thread host (
