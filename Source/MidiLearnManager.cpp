@@ -143,10 +143,12 @@ bool MidiLearnManager::getMappingFor (const juce::String& paramID, int& cc, int&
     return false;
 }
 
-void MidiLearnManager::rebuildAtomicTable()
+void MidiLearnManager::rebuildAtomicTable() { storeTable (mappings); }
+
+void MidiLearnManager::storeTable (const std::vector<Mapping>& list)
 {
     std::array<juce::RangedAudioParameter*, tableSize> next {};
-    for (const auto& m : mappings)
+    for (const auto& m : list)
         if (m.channel >= 1 && m.channel <= 16 && m.cc >= 0 && m.cc <= 127)
             if (auto* parameter = tree.getParameter (m.paramID))
                 next[(size_t) ((m.channel - 1) * 128 + m.cc)] = parameter;
@@ -173,11 +175,17 @@ void MidiLearnManager::saveToState()
 
 void MidiLearnManager::restoreFromState()
 {
-    mappings.clear();
-    for (const auto& map : savedMappings())
-        mappings.push_back ({ map.getProperty (ccProperty, -1), map.getProperty (channelProperty, -1),
-                              map.getProperty (paramProperty, juce::String()).toString() });
+    mappings = mappingsFrom (savedMappings());
     rebuildAtomicTable();
+}
+
+std::vector<MidiLearnManager::Mapping> MidiLearnManager::mappingsFrom (const juce::ValueTree& mappingsTree)
+{
+    std::vector<Mapping> list;
+    for (const auto& map : mappingsTree)
+        list.push_back ({ map.getProperty (ccProperty, -1), map.getProperty (channelProperty, -1),
+                          map.getProperty (paramProperty, juce::String()).toString() });
+    return list;
 }
 
 juce::ValueTree MidiLearnManager::savedMappings() const
@@ -190,6 +198,12 @@ void MidiLearnManager::replaceSavedMappings (const juce::ValueTree& mappingsTree
 {
     // A deep copy, so no one else holds the tree that host threads copy from.
     auto copy = mappingsTree.isValid() ? mappingsTree.createCopy() : juce::ValueTree();
-    const juce::ScopedLock lock (savedLock);
-    saved = copy;
+    {
+        const juce::ScopedLock lock (savedLock);
+        saved = copy;
+    }
+
+    // The table is all atomics: restored controllers drive their parameters from now on,
+    // before the message thread rebuilds the list (and the table again) from the saved tree.
+    storeTable (mappingsFrom (copy));
 }

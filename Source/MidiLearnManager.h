@@ -58,7 +58,8 @@ public:
 
     /** Any thread: a copy of the saved "MIDI_MAPPINGS" tree (invalid when none was saved). */
     juce::ValueTree savedMappings() const;
-    /** Any thread: replaces the saved tree; restoreFromState then brings the list in line. */
+    /** Any thread: replaces the saved tree and the lookup table; restoreFromState then
+        brings the list in line on the message thread. */
     void replaceSavedMappings (const juce::ValueTree& mappingsTree);
 
     const std::vector<Mapping>& getMappings() const { return mappings; }
@@ -74,6 +75,8 @@ private:
     };
 
     void setState (int newState);
+    void storeTable (const std::vector<Mapping>& list);
+    static std::vector<Mapping> mappingsFrom (const juce::ValueTree& mappingsTree);
 
     juce::AudioProcessorValueTreeState& tree;
     std::vector<Mapping> mappings;

@@ -267,7 +267,12 @@ TEST (PluginStateTest, RestoreFromAHostThreadReadsBackAtOnceAndFinishesOnTheMess
     host.join();
 
     EXPECT_EQ (readBack, state);
-    EXPECT_TRUE (p.midiLearn.getMappings().empty()); // still waiting for the message thread
+    EXPECT_TRUE (p.midiLearn.getMappings().empty()); // the list waits for the message thread...
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (2, 9, 0), 0);
+    p.midiLearn.processMidi (midi); // ...but the restored controller already drives mix
+    p.midiLearn.timerCallback();
+    EXPECT_FLOAT_EQ (param (p, "mix").getValue(), 0.0f);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return !p.midiLearn.getMappings().empty(); }));
     EXPECT_EQ (p.undo.firstDifferentFromNow(), -1);
 
