@@ -115,11 +115,11 @@ bool TSLVProcessor::lowLatencyRequested() const
     return isOn (rawValues[lowLatencyIndex]->load (std::memory_order_relaxed), false);
 }
 
-void TSLVProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void TSLVProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const juce::ScopedLock lock (prepareLock);
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
-    currentBlockSize = maximumExpectedSamplesPerBlock < 1 ? 1 : maximumExpectedSamplesPerBlock;
+    currentBlockSize = maximumBlockSize < 1 ? 1 : maximumBlockSize;
     engine.prepare (currentSampleRate, currentBlockSize, lowLatencyRequested(), readSettings());
     setLatencySamples (engine.latencySamples);
     prepared = true;
