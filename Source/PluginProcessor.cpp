@@ -260,7 +260,8 @@ void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
             continue;
         auto normalised = parameter->getDefaultValue();
         if (child.hasProperty (valueProperty))
-            if (const auto plain = (float) child.getProperty (valueProperty); std::isfinite (plain))
+            if (const auto plain = tslv::readFloat (child.getProperty (valueProperty).toString());
+                std::isfinite (plain))
                 normalised = parameter->convertTo0to1 (plain);
         child.setProperty (valueProperty, parameter->convertFrom0to1 (normalised), nullptr);
     }
@@ -353,7 +354,7 @@ void TSLVProcessor::readCompare (const juce::ValueTree& compare)
                 const auto p = other.getChildWithProperty (idProperty, withId->getParameterID());
                 if (p.isValid())
                 {
-                    const auto read = (float) p.getProperty ("v", v);
+                    const auto read = p.hasProperty ("v") ? tslv::readFloat (p.getProperty ("v").toString()) : v;
                     v = std::isfinite (read) ? juce::jlimit (0.0f, 1.0f, read) : v;
                 }
             }

@@ -40,12 +40,12 @@ namespace
         const auto size = data.getSize();
         const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) ||
                                          juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
-        if (!utf16 && !tslv::xmlSafeToParse (bytes, size))
+        if (!utf16 && !juce::CharPointer_UTF8::isValidString (bytes, (int) strnlen (bytes, size)))
             return std::nullopt;
 
         auto text = juce::String::createStringFromData (bytes, (int) size);
         const auto* utf8 = text.toRawUTF8();
-        if (!tslv::xmlNestingWithin (utf8, std::strlen (utf8)))
+        if (!tslv::xmlSafeToParse (utf8, std::strlen (utf8)))
             return std::nullopt;
         return text;
     }
@@ -103,7 +103,7 @@ std::optional<float> plainValue (const juce::String& text)
 {
     if (!hasNumberCharactersOnly (text))
         return std::nullopt;
-    const auto value = text.trim().getFloatValue();
+    const auto value = tslv::readFloat (text.trim());
     if (!std::isfinite (value))
         return std::nullopt;
     return value;

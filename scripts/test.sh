@@ -36,7 +36,7 @@ for pair in FuzzPluginState:state FuzzPresetFile:preset; do
     corpus="${pair##*:}"
     mkdir -p "build-fuzz/corpus/$corpus"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -dict=tests/fuzz/xml.dict \
+        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -dict=tests/fuzz/xml.dict \
         -artifact_prefix="build-fuzz/" -print_final_stats=1 \
         "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
 done

@@ -320,25 +320,50 @@ TEST (UntrustedXmlTest, TreesHoldOneTextPropertyPerAttributeName)
         tree.createXml()->isEquivalentTo (juce::parseXML ("<a v=\"1\" base64:w=\"AAA=\"><b/></a>").get(), false));
 }
 
-TEST (UntrustedXmlTest, CountsOnlyRealElementNesting)
+TEST (UntrustedXmlTest, ReadsNumbersWithHugeExponentsWithoutOverflow)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, float> cases[] {
+        { "0.5", 0.5f },
+        { " -2.5e1x", -25.0f },
+        { "1e0000000000003", 1000.0f },
+        { "1e99999999999", inf },
+        { "-1E+99999999999", -inf },
+        { "1e-99999999999", 0.0f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ (tslv::readFloat (text), value) << text;
+    EXPECT_TRUE (std::isnan (tslv::readFloat ("nan")));
+}
+
+TEST (UntrustedXmlTest, AcceptsOnlyWellFormedShallowXml)
 {
     struct Case
     {
         const char* text;
         int maxDepth;
-        bool within;
+        bool accepted;
     };
     const Case cases[] {
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<a x=\"1\"\n   y='&lt;&#233;&#x41;'>\n  <b/>\n</a>\n", 2,
+          true },
         { "<a><b><c/></b></a>", 2, true },
-        { "<a><b><c></c></b></a>", 2, false },
+        { "<a><b><c></c></b></a>", 2, false }, // three deep
         { "<a><b/><b/><b/><b/></a>", 2, true },
-        { "<a x=\"<b><c>\" y='>'><b/></a>", 1, true },
-        { "<?xml version=\"1.0\"?><!-- <a><a><a> --><a><![CDATA[<b><c>]]></a>", 1, true },
-        { "<!DOCTYPE a [<!ENTITY e \"x\">]><a><b/></a>", 1, true },
-        { "<a<b<c>", 2, false }, // tags cut short still count
-        { "<a></a><a></a><a></a>", 1, true },
-        { "<a><b x=\"unterminated><c><d>", 1, false },
+        { "<!-- <a><a><a> --><a><![CDATA[<b><c>]]>text &amp; more<!-- x --></a>", 1, true },
+        { "<a x=\"<b>\"/>", 4, false },                                // '<' in a value
+        { "<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a>&e;</a>", 4, false }, // entities that make markup
+        { "<a>&e;</a>", 4, false },
+        { "<a id=N4x/>", 4, false }, // unquoted value
+        { "<a<b<c>", 4, false },
+        { "<a></a><a></a>", 4, false }, // two roots
+        { "<a><b></a></b>", 4, false }, // crossed tags
+        { "<a><?pi x?></a>", 4, false },
+        { "<a><b x=\"1\">", 4, false }, // cut off
+        { "", 4, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (tslv::xmlNestingWithin (c.text, std::strlen (c.text), c.maxDepth), c.within) << c.text;
+        EXPECT_EQ (tslv::xmlWellFormed (c.text, std::strlen (c.text), c.maxDepth), c.accepted) << c.text;
 }

@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The fuzzing thread is the message thread, as it is for a host restoring a session.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process: JUCE must not shut down among the static destructors.
+    static auto* runtime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (runtime);
     return 0;
 }
 

@@ -25,7 +25,9 @@ juce::File presetPath()
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process: JUCE must not shut down among the static destructors.
+    static auto* runtime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (runtime);
     return 0;
 }
 
