@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 
+#include "PresetFile.h"
 #include "Presets.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 
@@ -34,19 +36,56 @@ int choiceIndex (float raw, int fallback, int upper)
 }
 
 bool isOn (float raw, bool fallback) { return std::isfinite (raw) ? raw > 0.5f : fallback; }
+
+const juce::Identifier programProperty ("program");
+const juce::Identifier compareType ("COMPARE");
+const juce::Identifier otherType ("OTHER");
+const juce::Identifier mappingsType ("MIDI_MAPPINGS");
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+
+constexpr int undoDepth = 128;
+
+/** Removes every child of that type and hands back the first one (invalid when none). */
+juce::ValueTree takeChild (juce::ValueTree& tree, const juce::Identifier& type)
+{
+    auto first = tree.getChildWithName (type);
+    for (auto child = first; child.isValid(); child = tree.getChildWithName (type))
+        tree.removeChild (child, nullptr);
+    return first;
+}
+
+/** Looks at the text that getXmlFromBinary would parse: true unless it is unsafe to parse. */
+bool binaryXmlSafeToParse (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return true; // not binary XML: getXmlFromBinary refuses it
+    const auto stringLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (stringLength <= 0)
+        return true;
+    return tslv::xmlSafeToParse (static_cast<const char*> (data) + 8,
+                                 (size_t) juce::jmin (sizeInBytes - 8, stringLength));
+}
 } // namespace
 
 TSLVProcessor::TSLVProcessor() :
     juce::AudioProcessor (BusesProperties()
                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-    parameters (*this, nullptr, "TessalineVocals", TSLVParams::createLayout())
+    parameters (*this, nullptr, "TessalineVocals", TSLVParams::createLayout()),
+    undo (*this, undoDepth),
+    midiLearn (parameters)
 {
     for (size_t i = 0; i < rawValues.size(); ++i)
         rawValues[i] = parameters.getRawParameterValue (TSLVParams::hostOrder[i]);
+
+    undo.tagGetter = [this] { return presetTag(); };
+    undo.tagSetter = [this] (const juce::String& tag) { applyPresetTag (tag); };
 }
 
-TSLVProcessor::~TSLVProcessor() = default;
+TSLVProcessor::~TSLVProcessor() { messageThread.invalidate(); }
 
 const juce::String TSLVProcessor::getName() const { return "Corvanth Tessaline Vocal Effect Free Demo"; }
 
@@ -89,9 +128,11 @@ void TSLVProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
 void TSLVProcessor::releaseResources() {}
 
-void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    midiLearn.processMidi (midi);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -144,16 +185,29 @@ juce::AudioProcessorEditor* TSLVProcessor::createEditor() { return new juce::Gen
 bool TSLVProcessor::hasEditor() const { return true; }
 
 int TSLVProcessor::getNumPrograms() { return (int) TSLVPresets::all().size(); }
-int TSLVProcessor::getCurrentProgram() { return currentProgram; }
+int TSLVProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void TSLVProcessor::setCurrentProgram (int index)
 {
     if (index < 0 || index >= getNumPrograms())
         return;
 
+    const auto& preset = TSLVPresets::all()[(size_t) index];
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        undo.checkpoint();
+        const tslv::UndoHistory::ScopedSuppress suppress (undo);
+        currentProgram = index;
+        userPresetName.clear();
+        TSLVPresets::apply (preset, parameters);
+        return;
+    }
+
+    // A host thread: the values change here and now (their gestures record nothing off
+    // the message thread); the preset name belongs to the message thread.
     currentProgram = index;
-    userPresetName.clear();
-    TSLVPresets::apply (TSLVPresets::all()[(size_t) index], parameters);
+    TSLVPresets::apply (preset, parameters);
+    messageThread.run ([this] { userPresetName.clear(); });
 }
 
 const juce::String TSLVProcessor::getProgramName (int index)
@@ -165,17 +219,293 @@ const juce::String TSLVProcessor::getProgramName (int index)
 
 void TSLVProcessor::changeProgramName (int, const juce::String&) {}
 
+juce::ValueTree TSLVProcessor::copyParameterTree()
+{
+    // The tree leaves out the value of a PARAM that it added for a parameter missing from a
+    // restored state until that parameter moves; the copy names every value.
+    auto state = parameters.copyState();
+    for (auto child : state)
+        if (child.hasType (paramType) && !child.hasProperty (valueProperty))
+            if (auto* raw = parameters.getRawParameterValue (child.getProperty (idProperty).toString()))
+                child.setProperty (valueProperty, raw->load(), nullptr);
+    return state;
+}
+
 void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
+    auto state = copyParameterTree();
+    state.setProperty (programProperty, currentProgram.load(), nullptr);
+
+    // The mappings live beside the tree so that the editor never edits what is copied here.
+    if (auto mappings = midiLearn.savedMappings(); mappings.isValid())
+        state.appendChild (mappings, nullptr);
+
+    state.appendChild (writeCompare(), nullptr);
+
+    if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
+{
+    // Each PARAM value becomes the plain value its parameter will take, so the tree that
+    // the next save writes agrees with the parameters. "nan" and "inf" read as numbers:
+    // such a value, like a missing one, restores the parameter's default.
+    for (auto child : tree)
+    {
+        if (!child.hasType (paramType))
+            continue;
+        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr)
+            continue;
+        auto normalised = parameter->getDefaultValue();
+        if (child.hasProperty (valueProperty))
+            if (const auto plain = tslv::readFloat (child.getProperty (valueProperty).toString());
+                std::isfinite (plain))
+                normalised = parameter->convertTo0to1 (plain);
+        child.setProperty (valueProperty, parameter->convertFrom0to1 (normalised), nullptr);
+    }
 }
 
 void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (!binaryXmlSafeToParse (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
+        return;
+
+    auto tree = tslv::treeFromXml (*xml);
+    const int program = tree.getProperty (programProperty, 0);
+    tree.removeProperty (programProperty, nullptr);
+    const auto compare = takeChild (tree, compareType);
+    const auto mappings = takeChild (tree, mappingsType);
+    sanitiseRestoredValues (tree);
+
+    parameters.replaceState (tree);
+    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+
+    for (auto* base : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base);
+        if (parameter == nullptr)
+            continue;
+        if (auto* raw = parameters.getRawParameterValue (parameter->getParameterID()))
+        {
+            const auto v = parameter->convertTo0to1 (raw->load());
+            if (std::isfinite (v) && std::abs (parameter->getValue() - v) > 1.0e-6f)
+                parameter->setValueNotifyingHost (v);
+        }
+    }
+
+    midiLearn.replaceSavedMappings (mappings);
+    readCompare (compare);
+
+    // The mapping list, the undo stacks and the other slot's stacks belong to the message
+    // thread; a state read back before this runs already holds everything restored above.
+    messageThread.run (
+        [this]
+        {
+            midiLearn.restoreFromState();
+            undo.clear();
+            otherStacks = {};
+        });
+}
+
+juce::ValueTree TSLVProcessor::writeCompare() const
+{
+    const juce::ScopedLock lock (compareLock);
+    juce::ValueTree compare (compareType);
+    compare.setProperty ("active", activeSlot.load() == Slot::B ? "B" : "A", nullptr);
+
+    if (otherSnapshot.hasValues())
+    {
+        juce::ValueTree other (otherType);
+        other.setProperty ("preset", otherSnapshot.tag, nullptr);
+        const auto& params = getParameters();
+        for (size_t j = 0; j < (size_t) params.size() && j < otherSnapshot.values.size(); ++j)
+        {
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[(int) j]))
+            {
+                juce::ValueTree p ("P");
+                p.setProperty (idProperty, withId->getParameterID(), nullptr);
+                p.setProperty ("v", otherSnapshot.values[j], nullptr);
+                other.appendChild (p, nullptr);
+            }
+        }
+        compare.appendChild (other, nullptr);
+    }
+    return compare;
+}
+
+void TSLVProcessor::readCompare (const juce::ValueTree& compare)
+{
+    tslv::Snapshot stored;
+    const auto other = compare.getChildWithName (otherType);
+    if (other.isValid())
+    {
+        stored.tag = other.getProperty ("preset").toString();
+        for (auto* parameter : getParameters())
+        {
+            auto v = parameter->getDefaultValue();
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            {
+                const auto p = other.getChildWithProperty (idProperty, withId->getParameterID());
+                if (p.isValid())
+                {
+                    const auto read = p.hasProperty ("v") ? tslv::readFloat (p.getProperty ("v").toString()) : v;
+                    v = std::isfinite (read) ? juce::jlimit (0.0f, 1.0f, read) : v;
+                }
+            }
+            stored.values.push_back (v);
+        }
+    }
+
+    const juce::ScopedLock lock (compareLock);
+    otherSnapshot = std::move (stored);
+    activeSlot = compare.getProperty ("active").toString() == "B" ? Slot::B : Slot::A;
+}
+
+juce::String TSLVProcessor::presetTag() const
+{
+    if (userPresetName.isNotEmpty())
+        return "user:" + userPresetName;
+    return "program:" + juce::String (currentProgram.load());
+}
+
+void TSLVProcessor::applyPresetTag (const juce::String& tag)
+{
+    if (tag.startsWith ("user:"))
+    {
+        userPresetName = tag.fromFirstOccurrenceOf ("user:", false, false);
+    }
+    else if (tag.startsWith ("program:"))
+    {
+        userPresetName.clear();
+        const auto n = tag.fromFirstOccurrenceOf ("program:", false, false).getIntValue();
+        currentProgram = (n >= 0 && n < getNumPrograms()) ? n : 0;
+    }
+}
+
+void TSLVProcessor::resetToDefaults()
+{
+    undo.checkpoint();
+    const tslv::UndoHistory::ScopedSuppress suppress (undo);
+    currentProgram = 0;
+    userPresetName.clear();
+    TSLVPresets::apply (TSLVPresets::all()[0], parameters);
+}
+
+void TSLVProcessor::selectCompareSlot (Slot slot)
+{
+    if (slot == activeSlot.load())
+        return;
+
+    auto now = undo.capture();
+    tslv::Snapshot toLoad;
+    {
+        const juce::ScopedLock lock (compareLock);
+        // A slot used for the first time starts as a copy of the other.
+        toLoad = otherSnapshot.hasValues() ? otherSnapshot : now;
+        otherSnapshot = std::move (now);
+        activeSlot = slot;
+    }
+
+    std::swap (undo.stacks, otherStacks);
+
+    const tslv::UndoHistory::ScopedSuppress suppress (undo);
+    undo.apply (toLoad);
+}
+
+void TSLVProcessor::copyAToB()
+{
+    auto now = undo.capture();
+
+    if (activeSlot.load() == Slot::B)
+    {
+        tslv::Snapshot a;
+        {
+            const juce::ScopedLock lock (compareLock);
+            a = otherSnapshot;
+        }
+        if (a.hasValues() && !a.sameAs (now))
+        {
+            undo.checkpoint();
+            const tslv::UndoHistory::ScopedSuppress suppress (undo);
+            undo.apply (a);
+        }
+        return;
+    }
+
+    tslv::Snapshot oldB;
+    {
+        const juce::ScopedLock lock (compareLock);
+        oldB = otherSnapshot;
+        otherSnapshot = now;
+    }
+    if (oldB.hasValues() && !oldB.sameAs (now))
+    {
+        otherStacks.undo.push_back (std::move (oldB));
+        if ((int) otherStacks.undo.size() > undo.depth)
+            otherStacks.undo.erase (otherStacks.undo.begin());
+    }
+    otherStacks.redo.clear();
+    otherStacks.last = std::move (now);
+}
+
+tslv::Snapshot TSLVProcessor::getOtherSlot() const
+{
+    const juce::ScopedLock lock (compareLock);
+    return otherSnapshot;
+}
+
+std::unique_ptr<juce::XmlElement> TSLVProcessor::userPresetXml()
+{
+    auto state = copyParameterTree();
+    state.setProperty (programProperty, currentProgram.load(), nullptr);
+    takeChild (state, mappingsType);
+    return state.createXml();
+}
+
+bool TSLVProcessor::loadUserPresetState (const juce::XmlElement& xml, const juce::String& name)
+{
+    if (!xml.hasTagName (parameters.state.getType()))
+        return false;
+
+    const auto tree = tslv::treeFromXml (xml);
+    undo.checkpoint();
+    {
+        const tslv::UndoHistory::ScopedSuppress suppress (undo);
+        for (auto* base : getParameters())
+        {
+            auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base);
+            if (parameter == nullptr)
+                continue;
+            const auto id = parameter->getParameterID();
+            if (id == TSLVParams::ids::bypass || id == TSLVParams::ids::lowLatency)
+                continue;
+
+            // A value that is not plainly a number counts as missing: the default.
+            auto target = parameter->getDefaultValue();
+            const auto child = tree.getChildWithProperty (idProperty, id);
+            if (child.isValid() && child.hasProperty (valueProperty))
+                if (const auto plain = TSLVPresetFile::plainValue (child.getProperty (valueProperty).toString()))
+                    target = parameter->convertTo0to1 (*plain);
+
+            if (std::abs (parameter->getValue() - target) > 1.0e-7f)
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (target);
+                parameter->endChangeGesture();
+            }
+        }
+    }
+
+    const int program = tree.getProperty (programProperty, 0);
+    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+    userPresetName = name;
+    return true;
 }
 
 bool TSLVProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

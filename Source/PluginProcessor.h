@@ -1,17 +1,29 @@
 #pragma once
 
+#include "MessageThreadHandOff.h"
+#include "MidiLearnManager.h"
 #include "Parameters.h"
+#include "Snapshot.h"
+#include "UndoHistory.h"
 #include "engine/TessixEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
-/** The plug-in object the host creates: buses, parameters, latency, programs and state. */
+/** The plug-in object the host creates: buses, parameters, latency, programs, state,
+    undo history, A/B compare and MIDI learn. */
 class TSLVProcessor : public juce::AudioProcessor, public juce::AsyncUpdater
 {
 public:
+    enum class Slot
+    {
+        A = 0,
+        B = 1
+    };
+
     TSLVProcessor();
     ~TSLVProcessor() override;
 
@@ -41,6 +53,21 @@ public:
 
     tslv::TessixSettings readSettings() const;
 
+    // State (host's thread of choice).
+    juce::ValueTree writeCompare() const;
+    void readCompare (const juce::ValueTree& compare);
+
+    // Presets, undo and compare (message thread).
+    juce::String presetTag() const;
+    void applyPresetTag (const juce::String& tag);
+    void resetToDefaults();
+    void selectCompareSlot (Slot slot);
+    void copyAToB();
+    tslv::Snapshot getOtherSlot() const;
+    std::unique_ptr<juce::XmlElement> userPresetXml();
+    bool loadUserPresetState (const juce::XmlElement& xml, const juce::String& name);
+
+    /** Name of the user preset last loaded or saved; empty after a factory program or reset. Message thread. */
     juce::String userPresetName;
     juce::AudioProcessorValueTreeState parameters;
     tslv::TessixEngine engine;
@@ -49,12 +76,24 @@ public:
     bool prepared = false;
     std::atomic<bool> rebuildPending { false };
     juce::CriticalSection prepareLock;
-    int currentProgram = 0;
+    /** Written by hosts on any thread, read by the editor: atomic. */
+    std::atomic<int> currentProgram { 0 };
+    tslv::UndoHistory undo;
+    MidiLearnManager midiLearn;
+    /** Written under compareLock; atomic so the editor may read it without the lock. */
+    std::atomic<Slot> activeSlot { Slot::A };
+    tslv::Snapshot otherSnapshot;
+    /** The inactive slot's undo stacks. Message thread. */
+    tslv::UndoHistory::Stacks otherStacks;
+    juce::CriticalSection compareLock;
 
 private:
     bool lowLatencyRequested() const;
+    void sanitiseRestoredValues (juce::ValueTree& tree) const;
+    juce::ValueTree copyParameterTree();
 
     std::array<std::atomic<float>*, TSLVParams::numParameters> rawValues {};
+    tslv::MessageThreadHandOff messageThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TSLVProcessor)
 };

@@ -12,6 +12,7 @@ packages=(
     librubberband-dev libsamplerate0-dev libssl-dev
     libaubio-dev
     libgtest-dev googletest
+    clang libclang-rt-dev
     xvfb xauth
     python3 python3-pil python3-numpy
 )

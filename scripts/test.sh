@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test: first the
 # Release build (unit, host-level and display tests), then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
+# under ThreadSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,26 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -D
 cmake --build build-asan --target TessalineTests --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
+
+# ThreadSanitizer: only the thread-safety test, in its own build (host, editor and
+# audio threads sharing one processor).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_TSAN=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
+cmake --build build-tsan --target TessalineThreadTests --parallel "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    setarch "$(uname -m)" -R xvfb-run -a build-tsan/tests/TessalineThreadTests
+
+# Fuzzing: a short bounded run of each libFuzzer target from the seed corpus
+# (README.md tells how to run longer). New inputs go to build-fuzz, never to the repo.
+fuzz_seconds="${TSLV_FUZZ_SECONDS:-30}"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_FUZZ=ON \
+    -DTSLV_BUILD_TESTS=OFF -DTSLV_BUILD_TOOLS=OFF
+cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile --parallel "$jobs"
+for pair in FuzzPluginState:state FuzzPresetFile:preset; do
+    target="${pair%%:*}"
+    corpus="${pair##*:}"
+    mkdir -p "build-fuzz/corpus/$corpus"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -dict=tests/fuzz/xml.dict \
+        -artifact_prefix="build-fuzz/" -print_final_stats=1 \
+        "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
+done
