@@ -10,6 +10,7 @@
 
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
+#include "support/EnvelopeLag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,38 +20,6 @@
 namespace
 {
 constexpr double choiceRatios[6] { 0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0 };
-
-/** Lag of y behind x from 16-sample RMS envelopes past the first second, within from..to. */
-int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, double rate, int from, int to)
-{
-    auto envelope = [] (const std::vector<float>& signal)
-    {
-        std::vector<double> e (signal.size() / 16);
-        for (size_t f = 0; f < e.size(); ++f)
-        {
-            double sum = 0.0;
-            for (size_t i = 0; i < 16; ++i)
-                sum += (double) signal[f * 16 + i] * signal[f * 16 + i];
-            e[f] = std::sqrt (sum / 16.0);
-        }
-        return e;
-    };
-    const auto ex = envelope (x), ey = envelope (y);
-    double best = -1.0;
-    int bestLag = from / 16;
-    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
-    {
-        double sum = 0.0;
-        for (int l = std::max ((int) rate / 16, lag); l < (int) ey.size(); ++l)
-            sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
-        if (sum > best)
-        {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return bestLag * 16;
-}
 
 /** How late a voice at this pitch choice is, against what its delay and step delay promise, in
     ms: noise bursts of the given length every 230 ms, other noise than the measurement's. */
@@ -78,7 +47,7 @@ double alignmentError (double rate, bool lowLatency, int choice, int stepDelay, 
     }
     const int expected = voice.delaySamples + stepDelay;
     const int window = (int) (0.04 * rate);
-    return 1000.0 * (envelopeLag (x, y, rate, expected - window, expected + window) - expected) / rate;
+    return 1000.0 * (testing_support::envelopeLag (x, y, rate, expected - window, expected + window) - expected) / rate;
 }
 } // namespace
 

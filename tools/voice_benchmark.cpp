@@ -13,6 +13,8 @@
 #include "engine/LiveShifter.h"
 #include "engine/RbVoice.h"
 #include "engine/TessixEngine.h"
+#include "support/BenchmarkStats.h"
+#include "support/EnvelopeLag.h"
 #include "support/StretcherDeficit.h"
 
 #include <rubberband/RubberBandStretcher.h>
@@ -32,30 +34,6 @@ constexpr double rate = 48000.0;
 constexpr int hostBlock = 512;
 constexpr double pi = 3.141592653589793;
 constexpr double choiceRatios[6] { 0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0 };
-
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median (std::vector<double> v)
-{
-    std::sort (v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile (std::vector<double> v, double p)
-{
-    std::sort (v.begin(), v.end());
-    return v[std::min (v.size() - 1, (size_t) (p * (double) v.size()))];
-}
 
 /** Eight seconds of a sung line: a vowel-shaped harmonic voice moving through notes with
     vibrato and glides, breaths of noise and short rests. */
@@ -162,14 +140,14 @@ EngineRun runEngine (tslv::TessixEngine& engine, const tslv::TessixSettings& set
         std::copy_n (phrase.data() + start, hostBlock, bareLeft.data());
         std::copy_n (phrase.data() + start, hostBlock, bareRight.data());
 
-        const double w0 = wallSeconds(), c0 = threadSeconds();
+        const double w0 = tools::wallSeconds(), c0 = tools::threadSeconds();
         engine.process (buffer, settings);
-        const double c1 = threadSeconds(), w1 = wallSeconds();
+        const double c1 = tools::threadSeconds(), w1 = tools::wallSeconds();
 
         const float* bareIn[2] { bareLeft.data(), bareRight.data() };
         const double sent = engine.voice.sentRatio;
         bare.process (bareIn, hostBlock, sent, std::clamp (squeak / sent, 0.125, 8.0));
-        const double c2 = threadSeconds();
+        const double c2 = tools::threadSeconds();
 
         run.engineCpu += c1 - c0;
         run.bareCpu += c2 - c1;
@@ -201,48 +179,15 @@ std::pair<double, double> runVoiceAtOctave (bool lowLatency, const std::vector<f
         float* io[2] { left.data(), right.data() };
         const float* in[2] { phrase.data() + start, phrase.data() + start };
 
-        const double c0 = threadSeconds();
+        const double c0 = tools::threadSeconds();
         voice.process (io, io, tslv::TessixEngine::maxChunk, true);
-        const double c1 = threadSeconds();
+        const double c1 = tools::threadSeconds();
         bare.process (in, tslv::TessixEngine::maxChunk, 2.0, 0.5);
-        bareCpu += threadSeconds() - c1;
+        bareCpu += tools::threadSeconds() - c1;
         voiceCpu += c1 - c0;
     }
     const double audio = (double) phrase.size() / rate;
     return { voiceCpu / audio, bareCpu / audio };
-}
-
-/** Lag of y behind x from 16-sample RMS envelopes, past the first second, within +-range. */
-int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, int range)
-{
-    auto envelope = [] (const std::vector<float>& signal)
-    {
-        std::vector<double> e (signal.size() / 16);
-        for (size_t f = 0; f < e.size(); ++f)
-        {
-            double sum = 0.0;
-            for (size_t i = 0; i < 16; ++i)
-                sum += (double) signal[f * 16 + i] * signal[f * 16 + i];
-            e[f] = std::sqrt (sum / 16.0);
-        }
-        return e;
-    };
-    const auto ex = envelope (x), ey = envelope (y);
-    double best = -1.0;
-    int bestLag = 0;
-    for (int lag = -range / 16; lag <= range / 16; ++lag)
-    {
-        double sum = 0.0;
-        for (int l = (int) rate / 16; l < (int) ey.size(); ++l)
-            if (l - lag >= 0 && l - lag < (int) ex.size())
-                sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
-        if (sum > best)
-        {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return bestLag * 16;
 }
 
 /** What the bare stretcher itself needs at one pitch scale, primed at that scale: the head
@@ -271,7 +216,7 @@ StretcherNeeds stretcherNeeds (bool standardWindow, double pitchScale)
 
     const std::vector<float> aligned (run.kept.begin() + std::min<long> (run.startDelay, (long) run.kept.size()),
                                       run.kept.end());
-    return { run.worst, envelopeLag (bursts, aligned, 3000) };
+    return { run.worst, testing_support::envelopeLag (bursts, aligned, rate, -3000, 3008) };
 }
 } // namespace
 
@@ -287,11 +232,11 @@ int main (int argc, char** argv)
         for (const bool lowLatency : { false, true })
         {
             auto engine = std::make_unique<tslv::TessixEngine>();
-            const double t0 = wallSeconds();
+            const double t0 = tools::wallSeconds();
             engine->prepare (prepareRate, hostBlock, lowLatency, settings);
-            const double t1 = wallSeconds();
+            const double t1 = tools::wallSeconds();
             engine->prepare (prepareRate, hostBlock, lowLatency, settings);
-            const double t2 = wallSeconds();
+            const double t2 = tools::wallSeconds();
             std::printf ("%8.0f %-12s %11.0f ms %11.1f ms\n", prepareRate, lowLatency ? "low latency" : "normal",
                          1000.0 * (t1 - t0), 1000.0 * (t2 - t1));
         }
@@ -338,9 +283,10 @@ int main (int argc, char** argv)
         const double steady = *std::max_element (leastPerBlock.begin(), leastPerBlock.end());
 
         std::printf ("%-12s %9.4f %9.4f %7.2f | %9.4f %9.4f %7.2f | %8.3f %8.3f %8.3f %9.3f %7.1f%%\n",
-                     lowLatency ? "low latency" : "normal", median (engineRtf), median (bareRtf), median (ratios),
-                     median (voiceRtf), median (bareOctaveRtf), median (voiceRatios), percentile (allBlocks, 0.99),
-                     worst, steady, budget, 100.0 * steady / budget);
+                     lowLatency ? "low latency" : "normal", tools::median (engineRtf), tools::median (bareRtf),
+                     tools::median (ratios), tools::median (voiceRtf), tools::median (bareOctaveRtf),
+                     tools::median (voiceRatios), tools::percentile (allBlocks, 0.99), worst, steady, budget,
+                     100.0 * steady / budget);
     }
     std::printf (
         "(engine, bare: real-time factors in one run, the bare stretcher following the pitch scale the voice\n"

@@ -4,6 +4,7 @@
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "support/AllocationGuard.h"
+#include "support/EnvelopeLag.h"
 
 #include <gtest/gtest.h>
 
@@ -45,38 +46,6 @@ std::vector<float> bursts (double rate, double seconds)
     return x;
 }
 
-/** Lag of y behind x, by correlating 16-sample RMS envelopes past the first second. */
-int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, double rate, int from, int to)
-{
-    auto env = [] (const std::vector<float>& s)
-    {
-        std::vector<double> e (s.size() / 16);
-        for (size_t f = 0; f < e.size(); ++f)
-        {
-            double sum = 0.0;
-            for (size_t i = 0; i < 16; ++i)
-                sum += (double) s[f * 16 + i] * s[f * 16 + i];
-            e[f] = std::sqrt (sum / 16.0);
-        }
-        return e;
-    };
-    const auto ex = env (x), ey = env (y);
-    const int start = (int) rate / 16;
-    double best = -1.0;
-    int bestLag = 0;
-    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
-    {
-        double sum = 0.0;
-        for (int l = std::max (start, lag); l < (int) ey.size(); ++l)
-            sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
-        if (sum > best)
-        {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return bestLag * 16;
-}
 } // namespace
 
 #if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
@@ -146,7 +115,7 @@ TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
                 const auto output = render (voice, input);
 
                 const int expected = voice.delaySamples + steps[(size_t) i];
-                const int lag = envelopeLag (input, output, rate, expected - 2000, expected + 2000);
+                const int lag = testing_support::envelopeLag (input, output, rate, expected - 2000, expected + 2000);
                 EXPECT_NEAR (lag, expected, (rate < 44100.0 ? 0.004 : 0.002) * rate) << "choice " << i;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostedPlugin.h"
+#include "support/EnvelopeLag.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,40 +83,6 @@ inline std::vector<float> burstTrain (double rate, double seconds)
     return x;
 }
 
-/** Lag of y behind x from their 16-sample RMS envelopes, searched over from..to samples,
-    ignoring the first second. Good to about 16 samples whatever the pitch of y. */
-inline int envelopeLag (const std::vector<float>& x, const std::vector<float>& y, double rate, int from, int to)
-{
-    auto envelope = [] (const std::vector<float>& s)
-    {
-        std::vector<double> e (s.size() / 16);
-        for (size_t f = 0; f < e.size(); ++f)
-        {
-            double sum = 0.0;
-            for (size_t i = 0; i < 16; ++i)
-                sum += (double) s[f * 16 + i] * s[f * 16 + i];
-            e[f] = std::sqrt (sum / 16.0);
-        }
-        return e;
-    };
-    const auto ex = envelope (x), ey = envelope (y);
-    const int start = (int) rate / 16;
-    double best = -1.0;
-    int bestLag = from / 16;
-    for (int lag = std::max (0, from / 16); lag < to / 16; ++lag)
-    {
-        double sum = 0.0;
-        for (int l = std::max (start, lag); l < (int) ey.size(); ++l)
-            sum += ey[(size_t) l] * ex[(size_t) (l - lag)];
-        if (sum > best)
-        {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return bestLag * 16;
-}
-
 /** The delay d (0..maxDelay) for which y[n] == x[n - d] for every n from d on, or -1. */
 inline int exactLag (const std::vector<float>& x, const std::vector<float>& y, int maxDelay)
 {
@@ -169,7 +136,8 @@ inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool low
         a.reported = prepare (plugin, rate, lowLatency);
         const auto out = render (plugin, bursts);
         const int window = (int) (0.05 * rate);
-        a.wet[choice] = envelopeLag (bursts, out, rate, a.reported - window, a.reported + window);
+        a.wet[choice] =
+            testing_support::envelopeLag (bursts, out, rate, std::max (0, a.reported - window), a.reported + window);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/RbVoice.h"
 #include "engine/TessixEngine.h"
+#include "support/BenchmarkStats.h"
 #include "support/SungPhrase.h"
 
 #include <algorithm>
@@ -18,30 +19,6 @@ namespace
 {
     constexpr double rate = 48000.0;
     constexpr int hostBlock = 512;
-
-    double threadSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-    }
-
-    double wallSeconds()
-    {
-        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-
-    double median (std::vector<double> v)
-    {
-        std::sort (v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-
-    double percentile (std::vector<double> v, double p)
-    {
-        std::sort (v.begin(), v.end());
-        return v[std::min (v.size() - 1, (size_t) (p * (double) v.size()))];
-    }
 
     /** The sung phrase repeated to about ten seconds. */
     std::vector<float> input()
@@ -86,11 +63,11 @@ namespace
                 b.copyFrom (ch, 0, signal.data() + start, hostBlock);
             }
 
-            const double w0 = wallSeconds(), c0 = threadSeconds();
+            const double w0 = tools::wallSeconds(), c0 = tools::threadSeconds();
             whole.process (a, settings);
-            const double c1 = threadSeconds(), w1 = wallSeconds();
+            const double c1 = tools::threadSeconds(), w1 = tools::wallSeconds();
             rest.process (b, restSettings);
-            const double c2 = threadSeconds();
+            const double c2 = tools::threadSeconds();
 
             voice.requestedRatio = whole.voice.requestedRatio;
             voice.setFormantScale (std::clamp (squeak / voice.requestedRatio, 0.125, 8.0));
@@ -101,7 +78,7 @@ namespace
                 float* io[2] { left.data(), right.data() };
                 voice.process (io, io, tslv::TessixEngine::maxChunk, true);
             }
-            const double c3 = threadSeconds();
+            const double c3 = tools::threadSeconds();
 
             pass.whole.push_back (1000.0 * (c1 - c0));
             pass.rest.push_back (1000.0 * (c2 - c1));
@@ -171,8 +148,9 @@ int benchmarkChain (int runs)
                      voiceCost = sum (leastPerBlock (passes, &Pass::voice));
         std::printf ("| %s | %.4f | %.4f | %.4f | %+.1f %% | %+.1f %% | %.3f | %.3f | %.3f | %.3f |\n",
                      lowLatency ? "low latency" : "normal", wholeCost / audioMs, restCost / audioMs,
-                     voiceCost / audioMs, 100.0 * (wholeCost - voiceCost) / voiceCost, 100.0 * median (typicalOverhead),
-                     percentile (walls, 0.99), *std::max_element (walls.begin(), walls.end()),
+                     voiceCost / audioMs, 100.0 * (wholeCost - voiceCost) / voiceCost,
+                     100.0 * tools::median (typicalOverhead), tools::percentile (walls, 0.99),
+                     *std::max_element (walls.begin(), walls.end()),
                      *std::max_element (wholeLeast.begin() + warmUp, wholeLeast.end()), 1000.0 * hostBlock / rate);
     }
     std::printf (
