@@ -83,6 +83,32 @@ TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
     }
 }
 
+TEST (EngineFrame, AHostBlockOf300RunsAsChunksOf128128And44)
+{
+    // Three host blocks of 128, 128 and 44 with the same settings are exactly what one block of
+    // 300 must do inside; any other split moves the per-chunk work and changes the output.
+    const auto input = noise (2, 300 * 40, 0.5f, 9);
+    tslv::TessixEngine whole, split;
+    whole.prepare (rate, 300, false, {});
+    split.prepare (rate, 300, false, {});
+    juce::AudioBuffer<float> wholeOut (input), splitOut (input);
+    for (int start = 0; start < input.getNumSamples(); start += 300)
+    {
+        juce::AudioBuffer<float> block (wholeOut.getArrayOfWritePointers(), 2, start, 300);
+        whole.process (block, {});
+        int offset = start;
+        for (int n : { 128, 128, 44 })
+        {
+            juce::AudioBuffer<float> chunk (splitOut.getArrayOfWritePointers(), 2, offset, n);
+            split.process (chunk, {});
+            offset += n;
+        }
+    }
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (wholeOut.getSample (ch, i), splitOut.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
 TEST (EngineFrame, MonoReadsChannelZeroAsBothSidesAndWritesTheAverage)
 {
     const auto mono = noise (1, 4096, 0.5f, 2);
