@@ -28,6 +28,19 @@ int TessixEngine::doublerFlushSamples (double rate)
     return std::max (doublerBaseFlush, aw::fx_StereoDoubler::StereoDoubler::ringLength * cycle + maxChunk);
 }
 
+void TessixEngine::prepareDoubler (const juce::dsp::ProcessSpec& stereo)
+{
+    // The delay and the cutoff depend on the rate alone, so they are set here once.
+    doublerDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.061) + 4);
+    doublerDelay.prepare (stereo);
+    doublerDelay.setDelay ((float) sampleRate * 0.018000001f);
+    doublerFilter.prepare (stereo);
+    doublerFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    doublerFilter.setCutoffFrequency (std::min ((float) (0.45 * sampleRate), 12000.0f));
+    doublerFadeStep = (float) (1.0 / (sampleRate * 0.015));
+    doublerTailLength = doublerFlushSamples (sampleRate);
+}
+
 void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchIndex)
 {
     const int step = std::clamp (pitchIndex, 0, 5);
@@ -107,12 +120,10 @@ void TessixEngine::runDoubler (float* left, float* right, int numSamples, bool o
     }
 
     doublerSlot.send (0, doublerDetune);
-    doublerFilter.setCutoffFrequency (std::min ((float) (0.45 * sampleRate), 12000.0f));
 
     if (numSamples <= 0)
         return;
 
-    doublerDelay.setDelay ((float) sampleRate * 0.018000001f);
     for (int i = 0; i < numSamples; ++i)
     {
         doublerDelay.pushSample (0, left[i]);

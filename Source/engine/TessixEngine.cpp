@@ -18,9 +18,6 @@ namespace
 
     float levelTrimGain (const TessixSettings& s) { return dbToGain (voicing::levelTrimDb (s.crush, s.shine)); }
 
-    /** Quantises a pitch scale to a multiple of 1/8192 (halves away from zero) within 0.125..8. */
-    double quantiseRatio (double ratio) { return std::round (std::clamp (ratio, 0.125, 8.0) * 8192.0) / 8192.0; }
-
     void raisePeak (std::atomic<float>& meter, float peak)
     {
         if (peak > meter.load (std::memory_order_relaxed))
@@ -95,12 +92,7 @@ void TessixEngine::prepareDsp()
     prepareDelay (dryDelay, latencySamples + 136, latencySamples);
     prepareDelay (bypassDelay, latencySamples + 136, latencySamples);
 
-    doublerDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.061) + 4);
-    doublerDelay.prepare (stereo);
-    doublerFilter.prepare (stereo);
-    doublerFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-    doublerFadeStep = (float) (1.0 / (sampleRate * 0.015));
-    doublerTailLength = doublerFlushSamples (sampleRate);
+    prepareDoubler (stereo);
 
     lowCut.prepare (stereo);
     lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);
@@ -280,7 +272,7 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
     float* wet[2] { wetL.data(), wetR.data() };
 
     // 6. Voice.
-    voice.requestedRatio = quantiseRatio (ratio);
+    voice.requestedRatio = RbVoice::quantise (ratio);
     const double formant = std::pow (2.0, (double) std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0) / ratio;
     voice.setFormantScale (std::clamp (formant, 0.125, 8.0));
     voice.process (wet, wet, n, true);
@@ -338,19 +330,27 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
 
     // 17. Mix, bypass and output.
     float outPeakL = 0.0f, outPeakR = 0.0f;
+    float gainsMix = 0.0f, dryGain = 1.0f, wetGain = 0.0f; // the gains for mix 0
     for (int i = 0; i < n; ++i)
     {
+        // The equal-power gains change only while the mix ramps: no sine and cosine per sample
+        // for a steady mix.
         const float m = std::clamp (mixAmount.getNextValue(), 0.0f, 1.0f);
-        float dryGain = 1.0f, wetGain = 0.0f;
-        if (m >= 1.0f)
+        if (m != gainsMix)
         {
-            dryGain = 0.0f;
-            wetGain = 1.0f;
-        }
-        else if (m > 0.0f)
-        {
-            wetGain = std::sin (m * halfPi);
-            dryGain = std::cos (m * halfPi);
+            gainsMix = m;
+            dryGain = 1.0f;
+            wetGain = 0.0f;
+            if (m >= 1.0f)
+            {
+                dryGain = 0.0f;
+                wetGain = 1.0f;
+            }
+            else if (m > 0.0f)
+            {
+                wetGain = std::sin (m * halfPi);
+                dryGain = std::cos (m * halfPi);
+            }
         }
 
         const float o = outputGain.getNextValue();

@@ -107,5 +107,6 @@ public:
 private:
     void setTargets (const TessixSettings& settings);
     void prepareDsp();
+    void prepareDoubler (const juce::dsp::ProcessSpec& stereo);
 };
 } // namespace tslv
