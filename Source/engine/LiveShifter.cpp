@@ -3,6 +3,7 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace tslv
 {
@@ -14,14 +15,6 @@ namespace
         input, after priming, peaks at 2 x start pad plus at most about 50 samples over every rate,
         window and pitch scale the voice uses (see tools/shifter_head_start.cpp). */
     constexpr int headStartMargin = 96;
-
-    int nextPowerOfTwo (int v)
-    {
-        int n = 1;
-        while (n < v)
-            n <<= 1;
-        return n;
-    }
 
     constexpr int positionLimit = 1 << 30;
 } // namespace
@@ -91,7 +84,7 @@ LiveShifter::LiveShifter (std::size_t sampleRate, std::size_t numChannels, std::
     headStart = headStartFor (startPad);
 
     // Room for the head start, the stretcher's largest bursts and a few blocks besides.
-    const int capacity = nextPowerOfTwo (headStart + 4 * startPad + 8 * blockSize);
+    const int capacity = (int) std::bit_ceil ((unsigned) (headStart + 4 * startPad + 8 * blockSize));
     fifoMask = capacity - 1;
     fifo.assign ((size_t) channels, std::vector<float> ((size_t) capacity, 0.0f));
 

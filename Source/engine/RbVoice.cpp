@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -46,16 +47,8 @@ namespace
 
     int roundedRate (double sampleRate) { return (int) std::nearbyint (sampleRate); }
 
-    int ringCapacity (int blockSize)
-    {
-        unsigned v = (unsigned) (4 * blockSize + 10239);
-        v |= v >> 1;
-        v |= v >> 2;
-        v |= v >> 4;
-        v |= v >> 8;
-        v |= v >> 16;
-        return (int) (v + 1);
-    }
+    /** The smallest power of two above 4 blocks plus 10239 samples. */
+    int ringCapacity (int blockSize) { return (int) std::bit_ceil ((unsigned) (4 * blockSize + 10240)); }
 
     Shifter::Options shifterOptions (bool lowLatency)
     {
@@ -159,20 +152,24 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
     reset();
 }
 
-void RbVoice::warmUp()
+void RbVoice::shiftSilence (int blocks)
 {
     for (auto& block : inBlock)
         std::fill (block.begin(), block.end(), 0.0f);
 
     const float* in[2] { inBlock[0].data(), inBlock[1].data() };
     float* out[2] { outBlock[0].data(), outBlock[1].data() };
+    for (int i = 0; i < blocks; ++i)
+        shifter->shift (in, out);
+}
 
+void RbVoice::warmUp()
+{
     for (const double ratio : warmUpScales)
     {
         shifter->setPitchScale (quantise (ratio));
         shifter->setFormantScale (1.0);
-        for (int i = 0; i < 3; ++i)
-            shifter->shift (in, out);
+        shiftSilence (3);
     }
     shifter->setPitchScale (1.0);
 }
@@ -189,11 +186,7 @@ void RbVoice::reset()
     std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
     historyIndex = 0;
 
-    for (auto& block : inBlock)
-        std::fill (block.begin(), block.end(), 0.0f);
-    const float* in[2] { inBlock[0].data(), inBlock[1].data() };
-    float* out[2] { outBlock[0].data(), outBlock[1].data() };
-    shifter->shift (in, out);
+    shiftSilence (1);
 
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -94,6 +94,8 @@ public:
 
 private:
     void runShifterBlock();
+    /** Shifts `blocks` blocks of silence from inBlock to outBlock (the output is dropped). */
+    void shiftSilence (int blocks);
     void sendFormantScale();
 };
 
