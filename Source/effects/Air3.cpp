@@ -53,12 +53,6 @@ Air3::Air3 (audioMasterCallback callback) : AudioEffectX (callback, effectName, 
     ditherR = conventions::drawDitherState();
 }
 
-void Air3::getParameterDisplay (int index, char* text)
-{
-    if (isParameter (index))
-        writeDisplayValue (parameter[index], text);
-}
-
 void Air3::processReplacing (float** inputs, float** outputs, int sampleFrames) { run (inputs, outputs, sampleFrames); }
 
 void Air3::processDoubleReplacing (double** inputs, double** outputs, int sampleFrames)
@@ -79,17 +73,11 @@ template <typename Sample> void Air3::run (Sample** inputs, Sample** outputs, in
     gains.limit = root * 0.3;
     gains.k = scale * -0.017 + 0.457;
 
-    for (int i = 0; i < sampleFrames; ++i)
-    {
-        const double inL = conventions::guardDenormal ((double) inputs[0][i], ditherL);
-        const double inR = conventions::guardDenormal ((double) inputs[1][i], ditherR);
-
-        const double yL = processSample (left, inL, gains);
-        const double yR = processSample (right, inR, gains);
-
-        outputs[0][i] = conventions::finishSample<Sample> (yL, ditherL);
-        outputs[1][i] = conventions::finishSample<Sample> (yR, ditherR);
-    }
+    conventions::processFrames (
+        inputs, outputs, sampleFrames, ditherL, ditherR,
+        [&] (int, double inL, double inR) {
+            return std::pair { processSample (left, inL, gains), processSample (right, inR, gains) };
+        });
 }
 } // namespace orlensound::airwindows::fx_Air3
 

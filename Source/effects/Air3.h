@@ -18,7 +18,6 @@ public:
 
     void processReplacing (float** inputs, float** outputs, int sampleFrames) override;
     void processDoubleReplacing (double** inputs, double** outputs, int sampleFrames) override;
-    void getParameterDisplay (int index, char* text) override;
 
     /** One channel's history (newest first), correction strength and previous ground value. */
     struct Channel

@@ -44,13 +44,19 @@ void AudioEffectX::getParameterName (int index, char* text)
         writeShortText (parameterSpecs[index].name, text);
 }
 
+void AudioEffectX::getParameterDisplay (int index, char* text)
+{
+    if (isParameter (index))
+        writeDisplayValue (parameter[index], text);
+}
+
 void AudioEffectX::getParameterLabel (int index, char* text)
 {
     if (isParameter (index))
         writeShortText (parameterSpecs[index].label, text);
 }
 
-void AudioEffectX::writeDisplayValue (double value, char* text) const
+void AudioEffectX::writeDisplayValue (double value, char* text)
 {
     char formatted[nameBytes] {};
     std::snprintf (formatted, sizeof (formatted), "%.2f", value);

@@ -58,7 +58,8 @@ public:
     virtual float getParameter (int index);
     /** The following three write at most 8 characters and a zero at text[8]; nothing for an index out of range. */
     virtual void getParameterName (int index, char* text);
-    virtual void getParameterDisplay (int index, char* text) = 0;
+    /** Shows the stored value; units whose display differs override it. */
+    virtual void getParameterDisplay (int index, char* text);
     virtual void getParameterLabel (int index, char* text);
 
     /** The following three need 65 bytes: the text zero-padded to 64 and a zero at text[64]. */
@@ -81,7 +82,7 @@ protected:
     bool isParameter (int index) const { return index >= 0 && index < numParams; }
 
     /** The display value formatted with "%.2f", cut to 8 characters. */
-    void writeDisplayValue (double value, char* text) const;
+    static void writeDisplayValue (double value, char* text);
     /** A fixed text, cut to 8 characters and zero-padded. */
     static void writeShortText (const char* source, char* text);
 

@@ -34,12 +34,6 @@ DeRez3::DeRez3 (audioMasterCallback callback) : AudioEffectX (callback, effectNa
     ditherR = conventions::drawDitherState();
 }
 
-void DeRez3::getParameterDisplay (int index, char* text)
-{
-    if (isParameter (index))
-        writeDisplayValue (parameter[index], text);
-}
-
 void DeRez3::processReplacing (float** inputs, float** outputs, int sampleFrames)
 {
     run (inputs, outputs, sampleFrames);
@@ -61,32 +55,27 @@ template <typename Sample> void DeRez3::run (Sample** inputs, Sample** outputs, 
     wetNew = (double) parameter[2] + (double) parameter[2];
 
     const int n = sampleFrames;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = (double) (n - 1 - i) / (double) n;
-        const double rate = std::max (rateNew * (1.0 - t) + rateOld * t, 0.0005);
-        const double levels = std::exp2 (rezNew * (1.0 - t) + rezOld * t);
-        const double w = wetNew * (1.0 - t) + wetOld * t;
-        const double dryGain = std::clamp (2.0 - w, 0.0, 1.0);
-        const double wetGain = std::clamp (w, 0.0, 1.0);
+    conventions::processFrames (inputs, outputs, n, ditherL, ditherR,
+                                [&] (int i, double inL, double inR)
+                                {
+                                    const double t = (double) (n - 1 - i) / (double) n;
+                                    const double rate = std::max (rateNew * (1.0 - t) + rateOld * t, 0.0005);
+                                    const double levels = std::exp2 (rezNew * (1.0 - t) + rezOld * t);
+                                    const double w = wetNew * (1.0 - t) + wetOld * t;
+                                    const double dryGain = std::clamp (2.0 - w, 0.0, 1.0);
+                                    const double wetGain = std::clamp (w, 0.0, 1.0);
 
-        const double inL = conventions::guardDenormal ((double) inputs[0][i], ditherL);
-        const double inR = conventions::guardDenormal ((double) inputs[1][i], ditherR);
+                                    phase += rate;
+                                    if (phase > 1.0)
+                                    {
+                                        phase -= 1.0;
+                                        hold (heldL, quantise (inL, levels));
+                                        hold (heldR, quantise (inR, levels));
+                                    }
 
-        phase += rate;
-        if (phase > 1.0)
-        {
-            phase -= 1.0;
-            hold (heldL, quantise (inL, levels));
-            hold (heldR, quantise (inR, levels));
-        }
-
-        const double yL = playback (heldL, phase) * wetGain + inL * dryGain;
-        const double yR = playback (heldR, phase) * wetGain + inR * dryGain;
-
-        outputs[0][i] = conventions::finishSample<Sample> (yL, ditherL);
-        outputs[1][i] = conventions::finishSample<Sample> (yR, ditherR);
-    }
+                                    return std::pair { playback (heldL, phase) * wetGain + inL * dryGain,
+                                                       playback (heldR, phase) * wetGain + inR * dryGain };
+                                });
 }
 
 float holdRateParameter (float reduction, double sampleRate)

@@ -18,7 +18,6 @@ public:
 
     void processReplacing (float** inputs, float** outputs, int sampleFrames) override;
     void processDoubleReplacing (double** inputs, double** outputs, int sampleFrames) override;
-    void getParameterDisplay (int index, char* text) override;
 
     double rateNew = 1.0, rateOld = 1.0;
     double rezNew = 1.0, rezOld = 1.0;

@@ -51,10 +51,8 @@ void Distortion::getParameterDisplay (int index, char* text)
                 writeShortText (curveNames[curve], text);
             break;
         }
-        case 3:
-            writeDisplayValue (parameter[3], text);
-            break;
         default:
+            AudioEffectX::getParameterDisplay (index, text);
             break;
     }
 }
@@ -123,17 +121,10 @@ template <typename Sample> void Distortion::run (Sample** inputs, Sample** outpu
         return fullyWet ? x : dry * (1.0 - mix) + x * mix;
     };
 
-    for (int i = 0; i < sampleFrames; ++i)
-    {
-        const double dryL = conventions::guardDenormal ((double) inputs[0][i], ditherL);
-        const double dryR = conventions::guardDenormal ((double) inputs[1][i], ditherR);
-
-        const double yL = channel (dryL, preL, postL);
-        const double yR = channel (dryR, preR, postR);
-
-        outputs[0][i] = conventions::finishSample<Sample> (yL, ditherL);
-        outputs[1][i] = conventions::finishSample<Sample> (yR, ditherR);
-    }
+    conventions::processFrames (inputs, outputs, sampleFrames, ditherL, ditherR,
+                                [&] (int, double dryL, double dryR) {
+                                    return std::pair { channel (dryL, preL, postL), channel (dryR, preR, postR) };
+                                });
 }
 } // namespace orlensound::airwindows::fx_Distortion
 

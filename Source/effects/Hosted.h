@@ -79,10 +79,7 @@ public:
 
         effect->sampleRate = rate;
         for (int i = 0; i < count; ++i)
-        {
-            const detail::RandomScope scope (random);
-            effect->setParameter (i, values[(size_t) i]);
-        }
+            setParameter (i, values[(size_t) i]);
     }
 
     /** The wrapped unit, for inspection. */

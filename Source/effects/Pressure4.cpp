@@ -32,8 +32,8 @@ void Pressure4::getParameterDisplay (int index, char* text)
 {
     if (index == 2)
         writeDisplayValue ((double) parameter[2] * 2.0 - 1.0, text);
-    else if (isParameter (index))
-        writeDisplayValue (parameter[index], text);
+    else
+        AudioEffectX::getParameterDisplay (index, text);
 }
 
 void Pressure4::processReplacing (float** inputs, float** outputs, int sampleFrames)
@@ -56,36 +56,34 @@ template <typename Sample> void Pressure4::run (Sample** inputs, Sample** output
     const double mewiness = std::fabs (m);
     const double outGain = parameter[3];
 
-    for (int i = 0; i < sampleFrames; ++i)
-    {
-        const double inL = conventions::guardDenormal ((double) inputs[0][i], ditherL) * makeUp;
-        const double inR = conventions::guardDenormal ((double) inputs[1][i], ditherR) * makeUp;
-        const double sense = std::max (std::fabs (inL), std::fabs (inR));
-
-        const double s = speedState;
-        if (sense > threshold)
+    conventions::processFrames (
+        inputs, outputs, sampleFrames, ditherL, ditherR,
+        [&] (int, double guardedL, double guardedR)
         {
-            const double vary = threshold / sense;
-            const double attack = std::sqrt (std::fabs (s));
-            coefficient = (std::max (threshold, vary) + (attack - 1.0) * coefficient) / attack;
-        }
-        else
-        {
-            coefficient = ((s * s - 1.0) * coefficient + 1.0) / (s * s);
-        }
+            const double inL = guardedL * makeUp;
+            const double inR = guardedR * makeUp;
+            const double sense = std::max (std::fabs (inL), std::fabs (inR));
 
-        const double newSpeed = (std::fabs (sense * release) + (s - 1.0) * s) + fastest;
-        speedState = newSpeed / s;
+            const double s = speedState;
+            if (sense > threshold)
+            {
+                const double vary = threshold / sense;
+                const double attack = std::sqrt (std::fabs (s));
+                coefficient = (std::max (threshold, vary) + (attack - 1.0) * coefficient) / attack;
+            }
+            else
+            {
+                coefficient = ((s * s - 1.0) * coefficient + 1.0) / (s * s);
+            }
 
-        const double bent = m >= 0.0 ? coefficient * coefficient : std::sqrt (coefficient);
-        const double gain = coefficient * (1.0 - mewiness) + bent * mewiness;
+            const double newSpeed = (std::fabs (sense * release) + (s - 1.0) * s) + fastest;
+            speedState = newSpeed / s;
 
-        const double yL = saturate (inL * gain * outGain);
-        const double yR = saturate (inR * gain * outGain);
+            const double bent = m >= 0.0 ? coefficient * coefficient : std::sqrt (coefficient);
+            const double gain = coefficient * (1.0 - mewiness) + bent * mewiness;
 
-        outputs[0][i] = conventions::finishSample<Sample> (yL, ditherL);
-        outputs[1][i] = conventions::finishSample<Sample> (yR, ditherR);
-    }
+            return std::pair { saturate (inL * gain * outGain), saturate (inR * gain * outGain) };
+        });
 }
 } // namespace orlensound::airwindows::fx_Pressure4
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 // Signal conventions shared by every effect unit.
 namespace orlensound::airwindows::conventions
@@ -74,6 +75,26 @@ template <typename Sample> inline Sample finishSample (double x, std::uint32_t& 
     {
         advanceDither (state);
         return x;
+    }
+}
+
+/** The frame loop of a unit that computes every frame: both inputs of frame i are read and
+    guarded, `frame (i, inL, inR)` returns the two output values as a pair, and those are
+    written through `finishSample`. Inputs are read before outputs are written, so the arrays
+    may be the same. */
+template <typename Sample, typename Frame>
+inline void processFrames (Sample** inputs, Sample** outputs, int count, std::uint32_t& ditherL, std::uint32_t& ditherR,
+                           Frame&& frame)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const double inL = guardDenormal ((double) inputs[0][i], ditherL);
+        const double inR = guardDenormal ((double) inputs[1][i], ditherR);
+
+        const auto [yL, yR] = frame (i, inL, inR);
+
+        outputs[0][i] = finishSample<Sample> (yL, ditherL);
+        outputs[1][i] = finishSample<Sample> (yR, ditherR);
     }
 }
 } // namespace orlensound::airwindows::conventions

@@ -167,8 +167,8 @@ void StereoDoubler::getParameterDisplay (int index, char* text)
 {
     if (index == 0)
         writeDisplayValue ((double) parameter[0] * 2.0 - 1.0, text);
-    else if (index == 1)
-        writeDisplayValue (parameter[1], text);
+    else
+        AudioEffectX::getParameterDisplay (index, text);
 }
 
 void StereoDoubler::processReplacing (float** inputs, float** outputs, int sampleFrames)

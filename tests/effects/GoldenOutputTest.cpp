@@ -152,6 +152,21 @@ template <typename Sample> std::vector<Sample> read (const std::filesystem::path
 }
 
 std::string baseName (const GoldenCase& c) { return std::string (c.unit) + "-" + c.setting; }
+
+/** The case's test signal through two fresh instances, one per path, interleaved. */
+struct Rendered
+{
+    std::vector<double> out64;
+    std::vector<float> out32;
+};
+
+Rendered render (const GoldenCase& c)
+{
+    const auto input = testSignal (c.frames);
+    auto wide = makeUnit (c.unit, c.sampleRate, c.parameters);
+    auto narrow = makeUnit (c.unit, c.sampleRate, c.parameters);
+    return { interleave<double> (runPath<double> (*wide, input)), interleave<float> (runPath<float> (*narrow, input)) };
+}
 } // namespace
 
 TEST (EffectGolden, UnitsMatchTheirReferences)
@@ -162,11 +177,7 @@ TEST (EffectGolden, UnitsMatchTheirReferences)
     for (const auto& c : goldenCases)
     {
         SCOPED_TRACE (baseName (c));
-        const auto input = testSignal (c.frames);
-        auto wide = makeUnit (c.unit, c.sampleRate, c.parameters);
-        auto narrow = makeUnit (c.unit, c.sampleRate, c.parameters);
-        const auto out64 = interleave<double> (runPath<double> (*wide, input));
-        const auto out32 = interleave<float> (runPath<float> (*narrow, input));
+        const auto [out64, out32] = render (c);
 
         const auto file64 = directory / (baseName (c) + ".f64");
         const auto file32 = directory / (baseName (c) + ".f32");
@@ -210,11 +221,7 @@ TEST (EffectGolden, ThePathsDifferOnlyByTheOutputDither)
     for (const auto& c : goldenCases)
     {
         SCOPED_TRACE (baseName (c));
-        const auto input = testSignal (c.frames);
-        auto wide = makeUnit (c.unit, c.sampleRate, c.parameters);
-        auto narrow = makeUnit (c.unit, c.sampleRate, c.parameters);
-        const auto out64 = interleave<double> (runPath<double> (*wide, input));
-        const auto out32 = interleave<float> (runPath<float> (*narrow, input));
+        const auto [out64, out32] = render (c);
 
         double worst = 0.0;
         for (size_t i = 0; i < out64.size(); ++i)
