@@ -9,12 +9,7 @@ const juce::Identifier channelProperty ("ch");
 const juce::Identifier paramProperty ("param");
 } // namespace
 
-MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& treeIn) : tree (treeIn)
-{
-    for (auto& entry : table)
-        entry.store (nullptr, std::memory_order_relaxed);
-    startTimerHz (60);
-}
+MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& treeIn) : tree (treeIn) { startTimerHz (60); }
 
 MidiLearnManager::~MidiLearnManager() { stopTimer(); }
 

@@ -93,20 +93,19 @@ tslv::TessixSettings TSLVProcessor::readSettings() const
 {
     // A host or a damaged state may hand us NaN or infinity: such a field keeps its initialiser.
     auto raw = [this] (RawIndex index) { return rawValues[(size_t) index]->load (std::memory_order_relaxed); };
-    const tslv::TessixSettings defaults;
     tslv::TessixSettings s;
-    s.snap = finiteOr (raw (snapIndex), defaults.snap);
-    s.pitch = choiceIndex (raw (pitchIndex), defaults.pitch, 5);
-    s.squeak = finiteOr (raw (squeakIndex), defaults.squeak);
-    s.crush = finiteOr (raw (crushIndex), defaults.crush);
-    s.shine = finiteOr (raw (shineIndex), defaults.shine);
-    s.key = choiceIndex (raw (keyIndex), defaults.key, 11);
-    s.scale = choiceIndex (raw (scaleIndex), defaults.scale, 12);
-    s.doubler = isOn (raw (doubleIndex), defaults.doubler);
-    s.mix = finiteOr (raw (mixIndex), defaults.mix);
-    s.input = finiteOr (raw (inputIndex), defaults.input);
-    s.output = finiteOr (raw (outputIndex), defaults.output);
-    s.bypass = isOn (raw (bypassIndex), defaults.bypass);
+    s.snap = finiteOr (raw (snapIndex), s.snap);
+    s.pitch = choiceIndex (raw (pitchIndex), s.pitch, 5);
+    s.squeak = finiteOr (raw (squeakIndex), s.squeak);
+    s.crush = finiteOr (raw (crushIndex), s.crush);
+    s.shine = finiteOr (raw (shineIndex), s.shine);
+    s.key = choiceIndex (raw (keyIndex), s.key, 11);
+    s.scale = choiceIndex (raw (scaleIndex), s.scale, 12);
+    s.doubler = isOn (raw (doubleIndex), s.doubler);
+    s.mix = finiteOr (raw (mixIndex), s.mix);
+    s.input = finiteOr (raw (inputIndex), s.input);
+    s.output = finiteOr (raw (outputIndex), s.output);
+    s.bypass = isOn (raw (bypassIndex), s.bypass);
     return s;
 }
 

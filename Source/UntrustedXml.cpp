@@ -270,12 +270,12 @@ bool xmlSafeToParse (const char* text, size_t size)
 
 float readFloat (const juce::String& text)
 {
-    const auto* c = text.toRawUTF8();
+    // Start past the white space that JUCE's reader skips (any that juce_wchar counts as
+    // such), so the exponent found here is the one it reads.
+    const auto* c = text.getCharPointer().findEndOfWhitespace().getAddress();
     const auto isDigit = [] (char ch) { return ch >= '0' && ch <= '9'; };
 
     size_t i = 0;
-    while (c[i] == ' ' || c[i] == '\t' || c[i] == '\r' || c[i] == '\n')
-        ++i;
     if (c[i] == '+' || c[i] == '-')
         ++i;
     while (isDigit (c[i]))

@@ -71,3 +71,19 @@ function(tslv_use_shared_code target)
         $<TARGET_PROPERTY:TessalineVocals,COMPILE_DEFINITIONS>)
     target_link_libraries(${target} PRIVATE TessalineVocals)
 endfunction()
+
+# Gives an executable (host tests, host tools) JUCE's VST3 hosting and the path of the
+# built bundle, so it loads the plug-in in-process exactly as a DAW would. It links
+# none of our code.
+function(tslv_host_built_plugin target)
+    target_link_libraries(${target} PRIVATE juce::juce_audio_processors juce::juce_recommended_config_flags)
+    target_compile_definitions(${target} PRIVATE
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        "TSLV_VST3_BINARY=\"$<TARGET_FILE:TessalineVocals_VST3>\"")
+    add_dependencies(${target} TessalineVocals_VST3)
+endfunction()

@@ -7,7 +7,23 @@
 
 namespace
 {
-template <typename Function, typename Argument>
+void expectSameSettings (const tslv::TessixSettings& actual, const tslv::TessixSettings& expected)
+{
+    EXPECT_FLOAT_EQ (actual.snap, expected.snap);
+    EXPECT_EQ (actual.pitch, expected.pitch);
+    EXPECT_FLOAT_EQ (actual.squeak, expected.squeak);
+    EXPECT_FLOAT_EQ (actual.crush, expected.crush);
+    EXPECT_FLOAT_EQ (actual.shine, expected.shine);
+    EXPECT_EQ (actual.key, expected.key);
+    EXPECT_EQ (actual.scale, expected.scale);
+    EXPECT_EQ (actual.doubler, expected.doubler);
+    EXPECT_FLOAT_EQ (actual.mix, expected.mix);
+    EXPECT_FLOAT_EQ (actual.input, expected.input);
+    EXPECT_FLOAT_EQ (actual.output, expected.output);
+    EXPECT_EQ (actual.bypass, expected.bypass);
+}
+
+template <typename Argument, typename Function>
 void expectTexts (Function function, std::initializer_list<std::pair<Argument, const char*>> cases)
 {
     for (const auto& [argument, expected] : cases)
@@ -17,22 +33,38 @@ void expectTexts (Function function, std::initializer_list<std::pair<Argument, c
 
 TEST (ParameterTexts, CaptionsFollowTheirRules)
 {
-    expectTexts<juce::String (*) (int), int> (TSLVParams::pitchText,
-                                              { { -3, "-12 ST" }, { 0, "-12 ST" }, { 1, "-5 ST" }, { 2, "0 ST" },
-                                                { 4, "+7 ST" }, { 5, "+12 ST" }, { 9, "+12 ST" } });
-    expectTexts<juce::String (*) (int), int> (TSLVParams::pitchName,
-                                              { { -1, "OCTAVE DOWN" }, { 1, "FOURTH DOWN" }, { 2, "AS SUNG" },
-                                                { 3, "FOURTH UP" }, { 4, "FIFTH UP" }, { 7, "OCTAVE UP" } });
-    expectTexts<juce::String (*) (float), float> (TSLVParams::squeakText,
-                                                  { { 3.0f, "+3.0 ST" }, { -2.46f, "-2.5 ST" }, { 0.04f, "0.0 ST" },
-                                                    { -0.04f, "0.0 ST" }, { 12.0f, "+12.0 ST" }, { -6.0f, "-6.0 ST" } });
-    expectTexts<juce::String (*) (float), float> (TSLVParams::snapName,
-                                                  { { 1.0f, "HARD" }, { 0.995f, "HARD" }, { 0.99f, "1 MS GLIDE" },
-                                                    { 0.935f, "3 MS GLIDE" }, { 0.5f, "150 MS GLIDE" },
-                                                    { 0.0f, "600 MS GLIDE" }, { -1.0f, "600 MS GLIDE" } });
-    expectTexts<juce::String (*) (float), float> (TSLVParams::crushName,
-                                                  { { 0.0f, "CLEAN" }, { 0.0005f, "CLEAN" }, { 0.3f, "DRIVE" },
-                                                    { 0.6f, "DRIVE" }, { 0.61f, "DRIVE + BITS" }, { 1.0f, "DRIVE + BITS" } });
+    expectTexts<int> (TSLVParams::pitchText, { { -3, "-12 ST" },
+                                               { 0, "-12 ST" },
+                                               { 1, "-5 ST" },
+                                               { 2, "0 ST" },
+                                               { 4, "+7 ST" },
+                                               { 5, "+12 ST" },
+                                               { 9, "+12 ST" } });
+    expectTexts<int> (TSLVParams::pitchName, { { -1, "OCTAVE DOWN" },
+                                               { 1, "FOURTH DOWN" },
+                                               { 2, "AS SUNG" },
+                                               { 3, "FOURTH UP" },
+                                               { 4, "FIFTH UP" },
+                                               { 7, "OCTAVE UP" } });
+    expectTexts<float> (TSLVParams::squeakText, { { 3.0f, "+3.0 ST" },
+                                                  { -2.46f, "-2.5 ST" },
+                                                  { 0.04f, "0.0 ST" },
+                                                  { -0.04f, "0.0 ST" },
+                                                  { 12.0f, "+12.0 ST" },
+                                                  { -6.0f, "-6.0 ST" } });
+    expectTexts<float> (TSLVParams::snapName, { { 1.0f, "HARD" },
+                                                { 0.995f, "HARD" },
+                                                { 0.99f, "1 MS GLIDE" },
+                                                { 0.935f, "3 MS GLIDE" },
+                                                { 0.5f, "150 MS GLIDE" },
+                                                { 0.0f, "600 MS GLIDE" },
+                                                { -1.0f, "600 MS GLIDE" } });
+    expectTexts<float> (TSLVParams::crushName, { { 0.0f, "CLEAN" },
+                                                 { 0.0005f, "CLEAN" },
+                                                 { 0.3f, "DRIVE" },
+                                                 { 0.6f, "DRIVE" },
+                                                 { 0.61f, "DRIVE + BITS" },
+                                                 { 1.0f, "DRIVE + BITS" } });
 }
 
 TEST (ParameterTexts, HostTextsRoundTrip)
@@ -45,8 +77,8 @@ TEST (ParameterTexts, HostTextsRoundTrip)
         const char* text;
     };
     const Case cases[] {
-        { "snap", 1.0f, "100 %" },     { "crush", 0.35f, "35 %" },     { "mix", 0.7f, "70 %" },
-        { "squeak", 3.0f, "+3.0 st" }, { "squeak", -2.0f, "-2.0 st" }, { "input", 3.5f, "+3.5 dB" },
+        { "snap", 1.0f, "100 %" },        { "crush", 0.35f, "35 %" },     { "mix", 0.7f, "70 %" },
+        { "squeak", 3.0f, "+3.0 st" },    { "squeak", -2.0f, "-2.0 st" }, { "input", 3.5f, "+3.5 dB" },
         { "output", -24.0f, "-24.0 dB" }, { "input", 0.0f, "0.0 dB" },
     };
     for (const auto& c : cases)
@@ -67,7 +99,8 @@ TEST (ParameterTexts, ChoiceListsShowReadableWords)
     auto* key = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("key"));
     ASSERT_TRUE (scale && pitch && key);
     EXPECT_EQ (scale->choices.joinIntoString ("|"),
-               "Chromatic|Major|Minor|Harm minor|Mel minor|Dorian|Phrygian|Lydian|Mixolydian|Locrian|Maj penta|Min penta|Blues");
+               "Chromatic|Major|Minor|Harm minor|Mel minor|Dorian|Phrygian|Lydian|Mixolydian|Locrian|"
+               "Maj penta|Min penta|Blues");
     EXPECT_EQ (pitch->choices.joinIntoString ("|"), "-12 st|-5 st|0 st|+5 st|+7 st|+12 st");
     EXPECT_EQ (key->choices.joinIntoString ("|"), "C|C#|D|D#|E|F|F#|G|G#|A|A#|B");
 }
@@ -114,33 +147,11 @@ TEST (ReadSettings, NonFiniteRawValuesFallBackToTheFieldInitialisers)
     processor.parameters.getRawParameterValue ("input")->store (inf);
     processor.parameters.getRawParameterValue ("output")->store (-inf);
 
-    const auto s = processor.readSettings();
-    const tslv::TessixSettings defaults;
-    EXPECT_EQ (s.snap, defaults.snap);
-    EXPECT_EQ (s.pitch, defaults.pitch);
-    EXPECT_EQ (s.squeak, defaults.squeak);
-    EXPECT_EQ (s.crush, defaults.crush);
-    EXPECT_EQ (s.shine, defaults.shine);
-    EXPECT_EQ (s.key, defaults.key);
-    EXPECT_EQ (s.scale, defaults.scale);
-    EXPECT_EQ (s.doubler, defaults.doubler);
-    EXPECT_EQ (s.mix, defaults.mix);
-    EXPECT_EQ (s.input, defaults.input);
-    EXPECT_EQ (s.output, defaults.output);
-    EXPECT_EQ (s.bypass, defaults.bypass);
+    expectSameSettings (processor.readSettings(), tslv::TessixSettings {});
 }
 
 TEST (ReadSettings, DefaultsMatchTheParameterDefaults)
 {
     TSLVProcessor processor;
-    const auto s = processor.readSettings();
-    const tslv::TessixSettings defaults;
-    EXPECT_EQ (s.snap, defaults.snap);
-    EXPECT_EQ (s.pitch, defaults.pitch);
-    EXPECT_FLOAT_EQ (s.squeak, defaults.squeak);
-    EXPECT_FLOAT_EQ (s.crush, defaults.crush);
-    EXPECT_FLOAT_EQ (s.shine, defaults.shine);
-    EXPECT_EQ (s.doubler, defaults.doubler);
-    EXPECT_EQ (s.mix, defaults.mix);
-    EXPECT_EQ (s.bypass, defaults.bypass);
+    expectSameSettings (processor.readSettings(), tslv::TessixSettings {});
 }

@@ -329,6 +329,7 @@ TEST (UntrustedXmlTest, ReadsNumbersWithHugeExponentsWithoutOverflow)
         { "1e0000000000003", 1000.0f },
         { "1e99999999999", inf },
         { "-1E+99999999999", -inf },
+        { "\f\v1e99999999999", inf }, // white space as JUCE's reader skips it
         { "1e-99999999999", 0.0f },
         { "abc", 0.0f },
         { "", 0.0f },

@@ -1,23 +1,14 @@
 // Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
 // and dry paths to the sample, the wet path within 2 ms for every pitch choice.
 
+#include "HostedPluginTest.h"
 #include "LatencyProbe.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class HostedLatencyTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plugin = hosted::load();
-        ASSERT_NE (plugin, nullptr);
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-};
+using HostedLatencyTest = hosted::PluginTest;
 
 class HostedLatencyModes : public HostedLatencyTest, public ::testing::WithParamInterface<bool>
 {

@@ -1,4 +1,4 @@
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,7 @@
 
 namespace
 {
-class HostedPluginTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (hosted::bundle().exists()) << hosted::bundle().getFullPathName();
-        plugin = hosted::load();
-        ASSERT_NE (plugin, nullptr);
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-};
+using HostedPluginTest = hosted::PluginTest;
 
 struct ParameterRow
 {

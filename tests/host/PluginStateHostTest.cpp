@@ -1,4 +1,4 @@
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +108,7 @@ bool waitFor (const std::function<bool()>& done, int timeoutMs = 3000)
     return done();
 }
 
-class HostedStateTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plugin = hosted::load();
-        ASSERT_NE (plugin, nullptr);
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-};
+using HostedStateTest = hosted::PluginTest;
 } // namespace
 
 TEST_F (HostedStateTest, SessionRestoresInAFreshInstanceAndReadsBackTheSameBytes)
