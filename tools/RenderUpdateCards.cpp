@@ -6,41 +6,11 @@
 // Run it under a virtual display (xvfb-run) on a machine without a screen. The card
 // draws with the look-and-feel it inherits; here that is the library's default.
 
-#include "update/UpdateChecker.h"
-#include "update/UpdateOverlay.h"
+#include "update/support/CheckerProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
-
-namespace orlensound::update
-{
-struct UpdateCheckerProbe
-{
-    static void show (UpdateChecker& c, UpdateChecker::State state, const juce::String& title, const juce::String& body)
-    {
-        c.state = state;
-        c.cardTitle = title;
-        c.cardBody = body;
-        c.showCard();
-    }
-
-    static void setRelease (UpdateChecker& c, const Release& release, const Installer& installer)
-    {
-        c.release = release;
-        c.installer = installer;
-    }
-
-    static void setProgress (UpdateChecker& c, juce::int64 bytes, double fraction)
-    {
-        c.downloadedBytes = bytes;
-        c.progress = fraction;
-
-        if (c.overlay != nullptr)
-            c.overlay->refreshProgress();
-    }
-};
-} // namespace orlensound::update
 
 namespace
 {
@@ -106,7 +76,8 @@ int main (int argc, char** argv)
                     "- Lower CPU use in low-latency mode.\n- Fixed a click when bypassing during playback.";
     orlensound::update::Installer installer;
     installer.size = 5242880;
-    Probe::setRelease (checker, release, installer);
+    Probe::release (checker) = release;
+    Probe::installer (checker) = installer;
 
     struct Shot
     {

@@ -9,7 +9,6 @@
 // key's public half in the form the plug-in embeds. The private key is read from the
 // file named on the command line, is never printed, and must not be readable by others.
 
-#include "update/Base64.h"
 #include "update/UpdateList.h"
 #include "update/UpdatePublicKey.h"
 

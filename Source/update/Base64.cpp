@@ -4,8 +4,6 @@ namespace orlensound::update
 {
 namespace
 {
-    constexpr const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
     int valueOf (juce::juce_wchar character)
     {
         if (character >= 'A' && character <= 'Z')
@@ -71,25 +69,5 @@ std::optional<juce::MemoryBlock> decodeBase64 (const juce::String& text)
 
     decoded.setSize (written);
     return decoded;
-}
-
-juce::String encodeBase64 (const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    juce::String result;
-    result.preallocateBytes ((size + 2) / 3 * 4 + 1);
-
-    for (size_t i = 0; i < size; i += 3)
-    {
-        const auto remaining = size - i;
-        const uint32_t group = ((uint32_t) bytes[i] << 16) | (remaining > 1 ? (uint32_t) bytes[i + 1] << 8 : 0u) |
-                               (remaining > 2 ? (uint32_t) bytes[i + 2] : 0u);
-
-        result << alphabet[(group >> 18) & 63] << alphabet[(group >> 12) & 63];
-        result << (remaining > 1 ? alphabet[(group >> 6) & 63] : '=');
-        result << (remaining > 2 ? alphabet[group & 63] : '=');
-    }
-
-    return result;
 }
 } // namespace orlensound::update

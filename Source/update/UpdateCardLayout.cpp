@@ -15,13 +15,14 @@ namespace
 
 int cardButtonWidth (int bestWidth) { return bestWidth < 73 ? 96 : bestWidth + 24; }
 
+int cardColumnWidth (int overlayWidth) { return juce::jmin (overlayWidth, 492) - 76; }
+
 CardLayout layoutCard (const CardMeasures& m)
 {
     CardLayout layout;
 
-    const auto full = juce::jmin (m.width, 492);
-    const auto cardWidth = full - 32;
-    const auto columnWidth = full - 76;
+    const auto cardWidth = juce::jmin (m.width, 492) - 32;
+    const auto columnWidth = cardColumnWidth (m.width);
     const auto hasButtons = m.primaryVisible || m.secondaryVisible;
 
     auto content = m.titleHeight;

@@ -27,4 +27,8 @@ CardLayout layoutCard (const CardMeasures& measures);
 
 // A button's width for its best width at height 34.
 int cardButtonWidth (int bestWidth);
+
+// The width of the card's text column in an overlay of the given width; the texts
+// are measured at it.
+int cardColumnWidth (int overlayWidth);
 } // namespace orlensound::update

@@ -39,8 +39,11 @@ namespace
 } // namespace
 
 //==============================================================================
-UpdateChecker::Job::Job (Body work, int jobGeneration) :
-    juce::Thread ("Orlen Sound updater"), body (std::move (work)), generation (jobGeneration)
+UpdateChecker::Job::Job (Body work, int jobGeneration, juce::WeakReference<UpdateChecker> checker) :
+    juce::Thread ("Orlen Sound updater"),
+    body (std::move (work)),
+    generation (jobGeneration),
+    owner (std::move (checker))
 {
 }
 
@@ -93,7 +96,7 @@ void UpdateChecker::startJob (Body body)
 {
     stopJob();
     ++generation;
-    job = std::make_unique<Job> (std::move (body), generation);
+    job = std::make_unique<Job> (std::move (body), generation, juce::WeakReference<UpdateChecker> (this));
     job->startThread();
 }
 
@@ -113,10 +116,10 @@ void UpdateChecker::stopJob()
     ++generation;
 }
 
-void UpdateChecker::post (const juce::WeakReference<UpdateChecker>& checker, int jobGeneration, Change change)
+void UpdateChecker::post (const Job& job, Change change)
 {
     juce::MessageManager::callAsync (
-        [checker, jobGeneration, change = std::move (change)]
+        [checker = job.owner, jobGeneration = job.generation, change = std::move (change)]
         {
             if (auto* target = checker.get(); target != nullptr && target->generation == jobGeneration)
                 change (*target);
@@ -156,9 +159,9 @@ void UpdateChecker::checkNow()
     showCard();
 
     startJob (
-        [checker = juce::WeakReference<UpdateChecker> (this), address = settings.updateListAddress,
-         publicKey = settings.publicKey, allowHttpLocal = settings.allowHttpLocal, platformKey = settings.platformKey,
-         systemVersion = settings.systemVersion, productKey = productId, current = *thisVersion] (Job& worker)
+        [address = settings.updateListAddress, publicKey = settings.publicKey, allowHttpLocal = settings.allowHttpLocal,
+         platformKey = settings.platformKey, systemVersion = settings.systemVersion, productKey = productId,
+         current = *thisVersion] (Job& worker)
         {
             Connection::Got got;
 
@@ -177,7 +180,7 @@ void UpdateChecker::checkNow()
 
             if (got.status != 200 || got.error.isNotEmpty())
             {
-                post (checker, worker.generation,
+                post (worker,
                       [error = got.error] (UpdateChecker& self)
                       {
                           self.fail (
@@ -196,7 +199,7 @@ void UpdateChecker::checkNow()
             if (opened.refusal != Refusal::none)
             {
                 post (
-                    checker, worker.generation,
+                    worker,
                     [error = opened.error] (UpdateChecker& self)
                     {
                         self.fail (
@@ -209,7 +212,7 @@ void UpdateChecker::checkNow()
 
             const auto verdict = evaluate (opened.manifest, productKey, current, platformKey, systemVersion);
 
-            post (checker, worker.generation,
+            post (worker,
                   [verdict, platformKey, systemVersion, hosts = opened.manifest.allowedHosts] (UpdateChecker& self)
                   {
                       self.allowedHosts = hosts;
@@ -269,13 +272,13 @@ void UpdateChecker::startDownload()
     showCard();
 
     startJob (
-        [checker = juce::WeakReference<UpdateChecker> (this), installerToGet = installer, productKey = productId,
-         version = release.version.toString(), platformKey = settings.platformKey, addressAllowed,
-         root = settings.downloadRoot, madeHere = madeFolders, keep = openedFolder] (Job& worker)
+        [installerToGet = installer, productKey = productId, version = release.version.toString(),
+         platformKey = settings.platformKey, addressAllowed, root = settings.downloadRoot, madeHere = madeFolders,
+         keep = openedFolder] (Job& worker)
         {
             auto failDownload = [&] (const juce::String& error)
             {
-                post (checker, worker.generation,
+                post (worker,
                       [error] (UpdateChecker& self)
                       {
                           self.fail (
@@ -287,8 +290,7 @@ void UpdateChecker::startDownload()
 
             if (!addressAllowed)
             {
-                post (checker, worker.generation,
-                      [] (UpdateChecker& self)
+                post (worker, [] (UpdateChecker& self)
                       { self.fail ("Download refused", "The installer's address is not one we trust."); });
                 return;
             }
@@ -327,7 +329,7 @@ void UpdateChecker::startDownload()
                         const auto fraction =
                             installerToGet.size < 1 ? 0.0 : (double) total / (double) installerToGet.size;
 
-                        post (checker, worker.generation,
+                        post (worker,
                               [total, fraction] (UpdateChecker& self)
                               {
                                   self.downloadedBytes = total;
@@ -354,7 +356,7 @@ void UpdateChecker::startDownload()
                 return;
             }
 
-            post (checker, worker.generation,
+            post (worker,
                   [] (UpdateChecker& self)
                   {
                       self.state = verifying;
@@ -381,11 +383,11 @@ void UpdateChecker::startDownload()
             if (!matches)
             {
                 removeDownloadFolder (folder);
-                post (checker, worker.generation, [] (UpdateChecker& self) { self.hashRefused(); });
+                post (worker, [] (UpdateChecker& self) { self.hashRefused(); });
                 return;
             }
 
-            post (checker, worker.generation,
+            post (worker,
                   [path = file.getFullPathName(), folder] (UpdateChecker& self)
                   {
                       self.downloadedFile = path;
@@ -409,15 +411,14 @@ void UpdateChecker::openInstaller()
     showCard();
 
     startJob (
-        [checker = juce::WeakReference<UpdateChecker> (this), path = downloadedFile, installerToOpen = installer,
-         launch = settings.launch] (Job& worker)
+        [path = downloadedFile, installerToOpen = installer, launch = settings.launch] (Job& worker)
         {
             const juce::File file (path);
             const auto shouldStop = [&worker] { return worker.stopRequested(); };
 
             if (!file.existsAsFile())
             {
-                post (checker, worker.generation,
+                post (worker,
                       [path] (UpdateChecker& self)
                       {
                           self.downloadedFile.clear();
@@ -436,7 +437,7 @@ void UpdateChecker::openInstaller()
             if (!matches)
             {
                 removeDownloadFolder (file.getParentDirectory());
-                post (checker, worker.generation,
+                post (worker,
                       [] (UpdateChecker& self)
                       {
                           self.downloadedFile.clear();
@@ -449,7 +450,7 @@ void UpdateChecker::openInstaller()
             // answer can be awaited without holding up the editor.
             const auto error = launch (file, shouldStop);
 
-            post (checker, worker.generation,
+            post (worker,
                   [error, path] (UpdateChecker& self)
                   {
                       if (error.isEmpty())

@@ -60,7 +60,9 @@ private:
     void showCard();
     void startJob (Body body);
     void stopJob();
-    static void post (const juce::WeakReference<UpdateChecker>& checker, int generation, Change change);
+    // Called on the job's thread: queues the change for the message thread, where it
+    // is applied only while the checker lives and the job is still its current one.
+    static void post (const Job& job, Change change);
 
     void checked (const Verdict& verdict, const juce::String& platformKey, const std::optional<Version>& systemVersion);
     void fail (const juce::String& title, const juce::String& body);
@@ -103,7 +105,7 @@ private:
 class UpdateChecker::Job : public juce::Thread
 {
 public:
-    Job (Body work, int jobGeneration);
+    Job (Body work, int jobGeneration, juce::WeakReference<UpdateChecker> checker);
     ~Job() override;
 
     void run() override;
@@ -114,6 +116,7 @@ public:
 
     Body body;
     const int generation;
+    const juce::WeakReference<UpdateChecker> owner; // only for hand-backs
     Connection connection;
 };
 } // namespace orlensound::update

@@ -77,8 +77,8 @@ namespace core_detail
     {
         auto envelope = std::make_unique<juce::DynamicObject>();
         envelope->setProperty ("format", kUpdateListFormat);
-        envelope->setProperty ("payload", encodeBase64 (payload.getData(), payload.getSize()));
-        envelope->setProperty ("signature", encodeBase64 (signature.getData(), signature.getSize()));
+        envelope->setProperty ("payload", juce::Base64::toBase64 (payload.getData(), payload.getSize()));
+        envelope->setProperty ("signature", juce::Base64::toBase64 (signature.getData(), signature.getSize()));
         return juce::JSON::toString (juce::var (envelope.release()), true) + "\n";
     }
 } // namespace core_detail

@@ -156,7 +156,7 @@ void UpdateChecker::Overlay::resized()
     measures.width = getWidth();
     measures.height = getHeight();
 
-    const auto columnWidth = juce::jmin (getWidth(), 492) - 76;
+    const auto columnWidth = cardColumnWidth (getWidth());
     measures.titleHeight = measuredHeight (title, columnWidth);
     measures.bodyHeight = measuredHeight (body, columnWidth);
     measures.notesVisible = notes.isVisible();

@@ -1,10 +1,10 @@
 #include "update/Connection.h"
 #include "update/support/LocalServer.h"
+#include "update/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <csignal>
 
@@ -13,6 +13,7 @@
 using orlensound::update::Connection;
 using update_test::LocalServer;
 using update_test::Reply;
+using update_test::TempFolder;
 
 namespace
 {
@@ -35,17 +36,6 @@ Reply answer (int status, const juce::MemoryBlock& body = {})
 
     return reply;
 }
-
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("tslv-connection");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder()
-    {
-        chmod (folder.getFullPathName().toRawUTF8(), 0700);
-        folder.deleteRecursively();
-    }
-};
 
 // Cancels the connection from another thread after a pause, as closing the editor does.
 std::thread cancelLater (Connection& connection, int milliseconds)
@@ -162,7 +152,7 @@ TEST (ConnectionTest, DownloadsCheckTheSize)
     shortReply.declaredLength = 2000;
     server.route ("/short", shortReply);
 
-    TempFolder temp;
+    TempFolder temp ("tslv-connection");
 
     {
         Connection connection;
@@ -183,11 +173,7 @@ TEST (ConnectionTest, DownloadsCheckTheSize)
         EXPECT_EQ (written, body);
         EXPECT_EQ (reports.getLast(), 200000);
 
-        struct stat info
-        {
-        };
-        ASSERT_EQ (stat (file.getFullPathName().toRawUTF8(), &info), 0);
-        EXPECT_EQ (info.st_mode & 0777, 0600u) << "downloads are private to this user";
+        EXPECT_EQ (update_test::modeOf (file), 0600u) << "downloads are private to this user";
     }
 
     {
@@ -221,7 +207,7 @@ TEST (ConnectionTest, DownloadStopsWhenToldAndRefusesUnsafeTargets)
     slow.chunkBytes = 16384;
     slow.chunkDelayMs = 5;
     server.route ("/slow", slow);
-    TempFolder temp;
+    TempFolder temp ("tslv-connection");
 
     {
         Connection connection;
@@ -268,7 +254,7 @@ TEST (ConnectionTest, AFailedWriteIsReportedAsSuch)
     LocalServer server;
     server.route ("/big", answer (200, bytes (300000)));
     server.route ("/tail", answer (200, bytes (75536))); // a full read, then a tail that waits in the write buffer
-    TempFolder temp;
+    TempFolder temp ("tslv-connection");
 
     struct Case
     {

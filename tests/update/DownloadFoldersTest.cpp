@@ -1,5 +1,6 @@
 #include "update/DownloadFolders.h"
 #include "update/Launcher.h"
+#include "update/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +8,11 @@
 #include <unistd.h>
 
 using namespace orlensound::update;
+using update_test::modeOf;
+using update_test::TempFolder;
 
 namespace
 {
-struct TempFolder
-{
-    juce::File folder = juce::File::createTempFile ("tslv-downloads");
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder()
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories))
-            chmod (entry.getFile().getFullPathName().toRawUTF8(), 0700);
-        folder.deleteRecursively();
-    }
-};
-
-unsigned modeOf (const juce::File& file)
-{
-    struct stat info
-    {
-    };
-    lstat (file.getFullPathName().toRawUTF8(), &info);
-    return info.st_mode & 0777;
-}
-
 void setModificationAge (const juce::File& folder, double days)
 {
     folder.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (days));
@@ -61,7 +43,7 @@ TEST (DownloadFoldersTest, RootIsUnderTheUsersCacheFolder)
 
 TEST (DownloadFoldersTest, RootMustBePrivate)
 {
-    TempFolder temp;
+    TempFolder temp ("tslv-downloads");
 
     // Made owner-only, with a missing cache folder made too.
     const auto fresh = temp.folder.getChildFile ("cache/Orlen Sound Updates");
@@ -94,7 +76,7 @@ TEST (DownloadFoldersTest, RootMustBePrivate)
 
 TEST (DownloadFoldersTest, DownloadFoldersAreFreshAndPrivate)
 {
-    TempFolder temp;
+    TempFolder temp ("tslv-downloads");
     const auto first = makeDownloadFolder (temp.folder, "TessalineVocalsDemo");
     const auto second = makeDownloadFolder (temp.folder, "TessalineVocalsDemo");
 
@@ -110,7 +92,7 @@ TEST (DownloadFoldersTest, DownloadFoldersAreFreshAndPrivate)
 
 TEST (DownloadFoldersTest, CleanupRemovesOnlyStaleOrOwnFolders)
 {
-    TempFolder temp;
+    TempFolder temp ("tslv-downloads");
     const auto root = temp.folder;
     auto make = [&] (const juce::String& name, double ageDays)
     {
@@ -143,7 +125,7 @@ TEST (DownloadFoldersTest, CleanupRemovesOnlyStaleOrOwnFolders)
 
 TEST (DownloadFoldersTest, VerifiedDownloadsAreLocked)
 {
-    TempFolder temp;
+    TempFolder temp ("tslv-downloads");
     const auto folder = makeDownloadFolder (temp.folder, "TessalineVocalsDemo");
     const auto file = folder.getChildFile ("TessalineVocalsDemo-2.0.tar.gz");
     file.replaceWithText ("installer");
@@ -158,7 +140,7 @@ TEST (DownloadFoldersTest, VerifiedDownloadsAreLocked)
 
 TEST (LauncherTest, OpensTheFolderWithArgumentsAndChecksTheAnswer)
 {
-    TempFolder temp;
+    TempFolder temp ("tslv-downloads");
     const auto bin = temp.folder.getChildFile ("bin");
     bin.createDirectory();
     const auto opener = bin.getChildFile ("xdg-open");

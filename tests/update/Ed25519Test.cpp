@@ -105,7 +105,7 @@ TEST (Base64Test, DecodesOnlyStrictStandardBase64)
         juce::MemoryBlock data;
         for (size_t i = 0; i < size; ++i)
             data.append ("\xfb", 1);
-        EXPECT_EQ (decodeBase64 (encodeBase64 (data.getData(), data.getSize()))->toBase64Encoding(),
+        EXPECT_EQ (decodeBase64 (juce::Base64::toBase64 (data.getData(), data.getSize()))->toBase64Encoding(),
                    data.toBase64Encoding())
             << size;
     }

@@ -24,6 +24,20 @@ struct FixedWidthLookAndFeel : juce::LookAndFeel_V4
     }
 };
 
+// The facts behind the card that CardRig shows in a state.
+CardFacts sampleFacts (int state)
+{
+    CardFacts facts;
+    facts.state = state;
+    facts.currentVersion = "1.0.0";
+    facts.releaseName = "Tessaline Vocals";
+    facts.releaseVersion = "2.0.0";
+    facts.releaseNotes = "Cleaner doubling.";
+    facts.failureTitle = "A title";
+    facts.failureBody = "A body.";
+    return facts;
+}
+
 struct CardRig
 {
     FixedWidthLookAndFeel lookAndFeel;
@@ -50,13 +64,7 @@ struct CardRig
 
 TEST (UpdateCardTest, TextsForEveryState)
 {
-    CardFacts facts;
-    facts.currentVersion = "1.0.0";
-    facts.releaseName = "Tessaline Vocals";
-    facts.releaseVersion = "2.0.0";
-    facts.releaseNotes = "Cleaner doubling.";
-    facts.failureTitle = "The download didn't finish";
-    facts.failureBody = "The update could not be downloaded (cancelled).";
+    auto facts = sampleFacts (0);
 
     struct Row
     {
@@ -141,15 +149,7 @@ TEST (UpdateCardTest, ConfigureShowsWhatTheStateAsks)
         SCOPED_TRACE ((int) state);
         auto& overlay = rig.show (state);
 
-        CardFacts facts;
-        facts.state = state;
-        facts.currentVersion = "1.0.0";
-        facts.releaseName = "Tessaline Vocals";
-        facts.releaseVersion = "2.0.0";
-        facts.releaseNotes = "Cleaner doubling.";
-        facts.failureTitle = "A title";
-        facts.failureBody = "A body.";
-        const auto texts = cardTextsFor (facts);
+        const auto texts = cardTextsFor (sampleFacts (state));
 
         EXPECT_TRUE (overlay.isVisible());
         EXPECT_EQ (Probe::title (overlay).getText(), texts.title);

@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace update_test;
 using State = UpdateChecker::State;
 
 namespace
 {
-unsigned modeOf (const juce::String& path)
-{
-    struct stat info
-    {
-    };
-    stat (path.toRawUTF8(), &info);
-    return info.st_mode & 0777;
-}
-
 const juce::String checkFailed ("Couldn't check for updates");
 } // namespace
 
@@ -47,9 +36,9 @@ TEST (UpdateCheckerTest, ChecksDownloadsVerifiesAndOpens)
     EXPECT_EQ (file.getParentDirectory().getParentDirectory(), rig.root);
     EXPECT_EQ (file.getFileName(), "TessalineVocalsDemo-2.0.0.tar.gz");
     EXPECT_EQ (file.getSize(), 300000);
-    EXPECT_EQ (modeOf (path), 0400u) << "the verified file is read-only";
-    EXPECT_EQ (modeOf (file.getParentDirectory().getFullPathName()), 0500u);
-    EXPECT_EQ (modeOf (rig.root.getFullPathName()), 0700u);
+    EXPECT_EQ (modeOf (file), 0400u) << "the verified file is read-only";
+    EXPECT_EQ (modeOf (file.getParentDirectory()), 0500u);
+    EXPECT_EQ (modeOf (rig.root), 0700u);
     EXPECT_EQ (Probe::downloadedBytes (*checker), 300000);
     EXPECT_DOUBLE_EQ (Probe::progress (*checker), 1.0);
 
@@ -237,9 +226,7 @@ TEST (UpdateCheckerTest, DownloadOutcomesLeaveNoFolderBehind)
         c.serve (rig);
         auto checker = rig.makeChecker();
 
-        checker->checkNow();
-        ASSERT_TRUE (CheckerRig::waitForState (*checker, State::available));
-        Probe::primary (*checker);
+        ASSERT_TRUE (CheckerRig::checkAndStartDownload (*checker));
         ASSERT_TRUE (CheckerRig::waitForState (*checker, State::failed));
 
         EXPECT_EQ (Probe::cardTitle (*checker), c.title);
@@ -258,9 +245,7 @@ TEST (UpdateCheckerTest, TheOpenedFileIsTheVerifiedOne)
 
     auto reachReady = [&] (UpdateChecker& checker)
     {
-        checker.checkNow();
-        EXPECT_TRUE (CheckerRig::waitForState (checker, State::available));
-        Probe::primary (checker);
+        EXPECT_TRUE (CheckerRig::checkAndStartDownload (checker));
         EXPECT_TRUE (CheckerRig::waitForState (checker, State::ready));
         return juce::File (Probe::downloadedFile (checker));
     };
@@ -332,9 +317,7 @@ TEST (UpdateCheckerTest, TwoCheckersDownloadAtOnceWithoutTouchingEachOther)
     EXPECT_TRUE (secondFile.existsAsFile());
 
     // Downloading again replaces this checker's own earlier download only.
-    first->checkNow();
-    ASSERT_TRUE (CheckerRig::waitForState (*first, State::available));
-    Probe::primary (*first);
+    ASSERT_TRUE (CheckerRig::checkAndStartDownload (*first));
     ASSERT_TRUE (CheckerRig::waitForState (*first, State::ready));
     EXPECT_FALSE (firstFile.getParentDirectory().exists());
     EXPECT_TRUE (secondFile.existsAsFile());
@@ -350,9 +333,7 @@ TEST (UpdateCheckerTest, CancelOrCloseMidDownloadLeavesNothing)
 
     // Cancel on the card.
     auto checker = rig.makeChecker();
-    checker->checkNow();
-    ASSERT_TRUE (CheckerRig::waitForState (*checker, State::available));
-    Probe::primary (*checker);
+    ASSERT_TRUE (CheckerRig::checkAndStartDownload (*checker));
     ASSERT_TRUE (pumpUntil ([&] { return Probe::downloadedBytes (*checker) > 0; }));
 
     const auto generation = Probe::generation (*checker);
@@ -371,9 +352,7 @@ TEST (UpdateCheckerTest, CancelOrCloseMidDownloadLeavesNothing)
     auto host = std::make_unique<juce::Component>();
     host->setSize (960, 600);
     checker = std::make_unique<UpdateChecker> ("TessalineVocals", "1.0.0", *host, nullptr, rig.settings());
-    checker->checkNow();
-    ASSERT_TRUE (CheckerRig::waitForState (*checker, State::available));
-    Probe::primary (*checker);
+    ASSERT_TRUE (CheckerRig::checkAndStartDownload (*checker));
     ASSERT_TRUE (pumpUntil ([&] { return Probe::downloadedBytes (*checker) > 0; }));
 
     const auto startedAt = juce::Time::getMillisecondCounter();
@@ -391,34 +370,32 @@ TEST (UpdateCheckerTest, StaleHandBacksAreDropped)
     CheckerRig rig;
     auto checker = rig.makeChecker();
     std::atomic<int> applied { 0 };
+    juce::WaitableEvent posted;
+
+    // Starts a job that queues one hand-back, and returns once it is queued.
+    auto startPostingJob = [&]
+    {
+        Probe::startJob (*checker,
+                         [&] (UpdateChecker::Job& job)
+                         {
+                             Probe::post (job, [&] (UpdateChecker&) { ++applied; });
+                             posted.signal();
+                         });
+        return posted.wait (5000);
+    };
 
     // A finished job's result is applied.
-    Probe::startJob (*checker, [&] (UpdateChecker::Job& job)
-                     { Probe::post (*checker, job, [&] (UpdateChecker&) { ++applied; }); });
+    ASSERT_TRUE (startPostingJob());
     ASSERT_TRUE (pumpUntil ([&] { return applied.load() == 1; }));
 
     // A job stopped after queueing its result: dropped by the generation.
-    juce::WaitableEvent posted;
-    Probe::startJob (*checker,
-                     [&] (UpdateChecker::Job& job)
-                     {
-                         Probe::post (*checker, job, [&] (UpdateChecker&) { ++applied; });
-                         posted.signal();
-                     });
-    posted.wait (5000);
+    ASSERT_TRUE (startPostingJob());
     Probe::stopJob (*checker);
     pumpFor (100);
     EXPECT_EQ (applied.load(), 1);
 
     // A checker destroyed after a job queued its result: dropped by the weak reference.
-    juce::WaitableEvent posted2;
-    Probe::startJob (*checker,
-                     [&] (UpdateChecker::Job& job)
-                     {
-                         Probe::post (*checker, job, [&] (UpdateChecker&) { ++applied; });
-                         posted2.signal();
-                     });
-    posted2.wait (5000);
+    ASSERT_TRUE (startPostingJob());
     checker.reset();
     pumpFor (100);
     EXPECT_EQ (applied.load(), 1);

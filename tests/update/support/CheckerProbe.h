@@ -44,9 +44,9 @@ struct UpdateCheckerProbe
     static void startJob (Checker& c, std::function<void (Checker::Job&)> body) { c.startJob (std::move (body)); }
     static void stopJob (Checker& c) { c.stopJob(); }
 
-    static void post (Checker& c, Checker::Job& job, std::function<void (Checker&)> change)
+    static void post (Checker::Job& job, std::function<void (Checker&)> change)
     {
-        Checker::post (juce::WeakReference<Checker> (&c), job.generation, std::move (change));
+        Checker::post (job, std::move (change));
     }
 
     // The card's children.

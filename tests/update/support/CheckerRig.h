@@ -4,11 +4,10 @@
 #include "update/support/CheckerProbe.h"
 #include "update/support/LocalServer.h"
 #include "update/support/MessagePump.h"
+#include "update/support/TempFolder.h"
 #include "update/support/TestSigning.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <sys/stat.h>
 
 namespace update_test
 {
@@ -21,8 +20,8 @@ struct CheckerRig
 {
     LocalServer server;
     TestKeyPair keys;
-    juce::File temp = juce::File::createTempFile ("tslv-checker");
-    juce::File root = temp.getChildFile ("Orlen Sound Updates");
+    TempFolder temp { "tslv-checker" };
+    juce::File root = temp.folder.getChildFile ("Orlen Sound Updates");
     juce::Component host;
 
     juce::CriticalSection lock;
@@ -30,18 +29,7 @@ struct CheckerRig
     juce::String launchAnswer;
     juce::StringArray pagesOpened;
 
-    CheckerRig()
-    {
-        temp.createDirectory();
-        host.setSize (960, 600);
-    }
-
-    ~CheckerRig()
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (temp, true, "*", juce::File::findDirectories))
-            chmod (entry.getFile().getFullPathName().toRawUTF8(), 0700);
-        temp.deleteRecursively();
-    }
+    CheckerRig() { host.setSize (960, 600); }
 
     orlensound::update::UpdateSettings settings()
     {
@@ -110,6 +98,19 @@ struct CheckerRig
     static bool waitForState (UpdateChecker& checker, int state, int timeoutMs = 15000)
     {
         return pumpUntil ([&] { return checker.getState() == state; }, timeoutMs);
+    }
+
+    // Checks for updates and, once a release is offered, starts its download; false
+    // when no release was offered.
+    static bool checkAndStartDownload (UpdateChecker& checker)
+    {
+        checker.checkNow();
+
+        if (!waitForState (checker, UpdateChecker::available))
+            return false;
+
+        Probe::primary (checker);
+        return true;
     }
 
     static juce::MemoryBlock installerBytes (size_t size)
