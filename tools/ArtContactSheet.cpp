@@ -6,32 +6,17 @@
 //
 //     ArtContactSheet [output.png]     (default: art-contact-sheet.png)
 
-#include <BinaryData.h>
+#include "editor/ResourceFiles.h"
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstring>
 #include <iostream>
 
 namespace
 {
 juce::Image embeddedImage (const juce::String& fileName)
 {
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-        if (fileName == BinaryData::originalFilenames[i])
-        {
-            int size = 0;
-            if (const char* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size))
-                return juce::ImageCache::getFromMemory (data, size);
-        }
-    return {};
-}
-
-juce::Typeface::Ptr embeddedTypeface (const char* resourceName)
-{
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (resourceName, size);
-    return data == nullptr ? nullptr : juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+    return resource_files::decode (resource_files::editorFile (fileName.toRawUTF8()));
 }
 
 // Colour picture with the mask's brightness as alpha, as the editor builds its sprites.
@@ -53,8 +38,8 @@ juce::Image sprite (const juce::String& name, int scale)
 
 struct Fonts
 {
-    juce::Typeface::Ptr regular = embeddedTypeface ("DMSansRegular_ttf");
-    juce::Typeface::Ptr bold = embeddedTypeface ("DMSansBold_ttf");
+    juce::Typeface::Ptr regular = resource_files::typeface (resource_files::editorFile ("DMSans-Regular.ttf"));
+    juce::Typeface::Ptr bold = resource_files::typeface (resource_files::editorFile ("DMSans-Bold.ttf"));
 
     juce::Font get (bool isBold, float height, float kerning) const
     {

@@ -11,6 +11,7 @@
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "support/EnvelopeLag.h"
+#include "support/PitchChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr double choiceRatios[6] { 0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0 };
-
 /** How late a voice at this pitch choice is, against what its delay and step delay promise, in
     ms: noise bursts of the given length every 230 ms, other noise than the measurement's. */
 double alignmentError (double rate, bool lowLatency, int choice, int stepDelay, double burstSeconds)
@@ -35,8 +34,8 @@ double alignmentError (double rate, bool lowLatency, int choice, int stepDelay, 
 
     tslv::RbVoice voice;
     voice.prepare (rate, 1, lowLatency);
-    voice.requestedRatio = tslv::RbVoice::quantise (choiceRatios[choice]);
-    voice.setFormantScale (1.0 / choiceRatios[choice]);
+    voice.requestedRatio = tslv::RbVoice::quantise (tools::choiceRatios[choice]);
+    voice.setFormantScale (1.0 / tools::choiceRatios[choice]);
     std::vector<float> y (x.size());
     for (size_t start = 0; start < x.size(); start += 128)
     {

@@ -10,6 +10,7 @@
 
 #include "engine/LiveShifter.h"
 #include "engine/RbVoice.h"
+#include "support/PitchChoices.h"
 #include "support/StretcherDeficit.h"
 
 #include <cmath>
@@ -24,14 +25,14 @@ namespace
     each change reached at the voice's 1.5 semitones per block. */
 std::vector<double> choiceChanges (int blocks, unsigned seed)
 {
-    static constexpr int steps[] = { -12, -5, 0, 5, 7, 12 };
     std::mt19937 random (seed);
     std::vector<double> scales;
     double sent = 1.0, target = 1.0;
     for (int k = 0; k < blocks; ++k)
     {
         if (random() % 24 == 0)
-            target = std::pow (2.0, (steps[random() % 6] + ((int) (random() % 401) - 200) / 100.0) / 12.0);
+            target =
+                std::pow (2.0, (tools::choiceSemitones[random() % 6] + ((int) (random() % 401) - 200) / 100.0) / 12.0);
         sent = tslv::RbVoice::slewLimit (tslv::RbVoice::quantise (target), sent);
         scales.push_back (sent);
     }

@@ -11,20 +11,20 @@
 // 4. Reported latency in both modes beside its irreducible parts.
 
 #include "engine/LiveShifter.h"
+#include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "engine/TessixEngine.h"
 #include "support/BenchmarkStats.h"
 #include "support/EnvelopeLag.h"
+#include "support/PitchChoices.h"
 #include "support/StretcherDeficit.h"
 
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -33,7 +33,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int hostBlock = 512;
 constexpr double pi = 3.141592653589793;
-constexpr double choiceRatios[6] { 0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0 };
 
 /** Eight seconds of a sung line: a vowel-shaped harmonic voice moving through notes with
     vibrato and glides, breaths of noise and short rests. */
@@ -51,15 +50,14 @@ std::vector<float> sungPhrase()
 
     std::vector<float> out;
     double phase = 0.0, previousMidi = 57.0;
-    unsigned noise = 1u;
+    tslv::MeasurementNoise noise (1u);
     for (const auto& note : notes)
     {
         const int length = (int) (note.seconds * rate);
         for (int i = 0; i < length; ++i)
         {
             const double t = (double) i / rate;
-            noise = 1664525u * noise + 1013904223u;
-            const double white = (double) (noise >> 8) / 16777216.0 - 0.5;
+            const double white = noise.next (1.0);
             if (note.midi < 0)
             {
                 out.push_back ((float) (0.02 * white)); // breath
@@ -202,12 +200,11 @@ struct StretcherNeeds
 StretcherNeeds stretcherNeeds (bool standardWindow, double pitchScale)
 {
     std::vector<float> bursts ((size_t) (3.0 * rate));
-    unsigned state = 99u;
+    tslv::MeasurementNoise noise (99u);
     for (size_t i = 0; i < bursts.size(); ++i)
     {
-        state = 1664525u * state + 1013904223u;
-        const double white = (double) (state >> 8) / 16777216.0 - 0.5;
-        bursts[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? (float) (0.5 * white) : 0.0f;
+        const float value = noise.next (0.5);
+        bursts[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? value : 0.0f;
     }
 
     tools::StretcherDeficit run ((int) rate, standardWindow, pitchScale, true);
@@ -273,12 +270,7 @@ int main (int argc, char** argv)
             voiceRatios.push_back (voice / bare);
         }
 
-        // The same blocks run every time: the least time each took is its own cost, free of
-        // whatever else the machine was doing.
-        std::vector<double> leastPerBlock (perRunBlocks[0].size(), 1.0e9);
-        for (const auto& blocks : perRunBlocks)
-            for (size_t i = 0; i < blocks.size() && i < leastPerBlock.size(); ++i)
-                leastPerBlock[i] = std::min (leastPerBlock[i], blocks[i]);
+        const auto leastPerBlock = tools::leastPerBlock (perRunBlocks);
         const double worst = *std::max_element (allBlocks.begin(), allBlocks.end());
         const double steady = *std::max_element (leastPerBlock.begin(), leastPerBlock.end());
 
@@ -308,19 +300,18 @@ int main (int argc, char** argv)
         int worstChoice = 0;
         for (int c = 0; c < 6; ++c)
         {
-            const auto needs = stretcherNeeds (!lowLatency, tslv::RbVoice::quantise (choiceRatios[c]));
+            const auto needs = stretcherNeeds (!lowLatency, tslv::RbVoice::quantise (tools::choiceRatios[c]));
             if (needs.headStart + needs.contentLag > worst.headStart + worst.contentLag)
             {
                 worst = needs;
                 worstChoice = c;
             }
         }
-        static constexpr int semitones[6] { -12, -5, 0, 5, 7, 12 };
         const int ring = engine->voice.blockSize + 8;
         const int tracker = lowLatency ? 0 : engine->tracker.getLatencySamples();
         const long sum = worst.headStart + worst.contentLag + ring + tracker;
         std::printf ("%-12s %+9d %9ld %9d %9d %9d %9ld | %9d %9.1f %6.1f%%\n", lowLatency ? "low latency" : "normal",
-                     semitones[worstChoice], worst.headStart, worst.contentLag, ring, tracker, sum,
+                     tools::choiceSemitones[worstChoice], worst.headStart, worst.contentLag, ring, tracker, sum,
                      engine->latencySamples, 1000.0 * engine->latencySamples / rate,
                      100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
 #if TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER

@@ -13,6 +13,7 @@
 
 #include "engine/LiveShifter.h"
 #include "engine/RbVoice.h"
+#include "support/BenchmarkStats.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <rubberband/RubberBandStretcher.h>
@@ -292,8 +293,7 @@ Coupling couplingRun (bool lowLatency, bool followSent)
         for (size_t i = 0; i < times.size(); ++i)
             if (times[i] >= from && times[i] < to)
                 v.push_back (positions[i]);
-        std::sort (v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+        return v.empty() ? 0.0 : tools::median (v);
     };
     const double settledStill = medianBetween (0.55, 0.85);
     const double settledUp = medianBetween (1.5, 1.9);
@@ -370,17 +370,12 @@ int main()
                 errors.push_back (error);
             }
         }
-        auto median = [] (std::vector<double> v)
-        {
-            std::sort (v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         double worstPosition = 0.0;
         for (const double p : positions)
             worstPosition = std::abs (p) > std::abs (worstPosition) ? p : worstPosition;
-        std::printf ("%-34s %9.1f %9.1f | %+9.1f %+9.1f %9.1f\n", name, median (leaks),
-                     *std::max_element (leaks.begin(), leaks.end()), median (positions), worstPosition,
-                     median (errors));
+        std::printf ("%-34s %9.1f %9.1f | %+9.1f %+9.1f %9.1f\n", name, tools::median (leaks),
+                     *std::max_element (leaks.begin(), leaks.end()), tools::median (positions), worstPosition,
+                     tools::median (errors));
     };
     for (const bool lowLatency : { false, true })
     {

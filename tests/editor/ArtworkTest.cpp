@@ -44,6 +44,23 @@ juce::String maskFile (const Picture& p, int scale)
 
 juce::Image decodeFile (const juce::String& fileName) { return decode (editorFile (fileName.toRawUTF8())); }
 
+struct Sprite
+{
+    Picture picture;
+    int scale;
+};
+
+// Every picture with a mask, at 1x and at 2x.
+std::vector<Sprite> spritesAtBothScales()
+{
+    std::vector<Sprite> sprites;
+    for (const auto& p : pictures)
+        if (p.hasMask)
+            for (int scale : { 1, 2 })
+                sprites.push_back ({ p, scale });
+    return sprites;
+}
+
 // IJG quality 90 scales the standard tables to a fifth; a table whose sum is
 // no larger than that was written at quality 90 or better.
 int qualityNinetySum (const std::array<int, 64>& standard)
@@ -100,33 +117,28 @@ TEST (Artwork, ColourPicturesDecodeAtTheirSizesAsFullChromaJpegs)
 
 TEST (Artwork, MasksAreGreyscalePngsTheSizeOfTheirColours)
 {
-    for (const auto& p : pictures)
+    for (const auto& [p, scale] : spritesAtBothScales())
     {
-        if (!p.hasMask)
-            continue;
-        for (int scale : { 1, 2 })
-        {
-            const auto name = maskFile (p, scale);
-            SCOPED_TRACE (name);
-            const auto header = resource_files::pngHeader (editorFile (name.toRawUTF8()));
-            ASSERT_TRUE (header.has_value());
-            EXPECT_EQ (header->colourType, 0);
-            EXPECT_EQ (header->bitDepth, 8);
+        const auto name = maskFile (p, scale);
+        SCOPED_TRACE (name);
+        const auto header = resource_files::pngHeader (editorFile (name.toRawUTF8()));
+        ASSERT_TRUE (header.has_value());
+        EXPECT_EQ (header->colourType, 0);
+        EXPECT_EQ (header->bitDepth, 8);
 
-            const auto mask = decodeFile (name);
-            ASSERT_TRUE (mask.isValid());
-            EXPECT_EQ (mask.getBounds(), decodeFile (colourFile (p, scale)).getBounds());
+        const auto mask = decodeFile (name);
+        ASSERT_TRUE (mask.isValid());
+        EXPECT_EQ (mask.getBounds(), decodeFile (colourFile (p, scale)).getBounds());
 
-            const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
-            int coloured = 0;
-            for (int y = 0; y < mask.getHeight(); ++y)
-                for (int x = 0; x < mask.getWidth(); ++x)
-                {
-                    const auto c = pixels.getPixelColour (x, y);
-                    coloured += c.getRed() != c.getGreen() || c.getGreen() != c.getBlue();
-                }
-            EXPECT_EQ (coloured, 0);
-        }
+        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+        int coloured = 0;
+        for (int y = 0; y < mask.getHeight(); ++y)
+            for (int x = 0; x < mask.getWidth(); ++x)
+            {
+                const auto c = pixels.getPixelColour (x, y);
+                coloured += c.getRed() != c.getGreen() || c.getGreen() != c.getBlue();
+            }
+        EXPECT_EQ (coloured, 0);
     }
 }
 
@@ -154,29 +166,24 @@ TEST (Artwork, TwoXPicturesAreTwiceTheirOneXPartners)
 // sprite cut off there. 8 base units, so 16 pixels at 2x.
 TEST (Artwork, MasksAreZeroWithinEightUnitsOfEveryEdge)
 {
-    for (const auto& p : pictures)
+    for (const auto& [p, scale] : spritesAtBothScales())
     {
-        if (!p.hasMask)
-            continue;
-        for (int scale : { 1, 2 })
-        {
-            SCOPED_TRACE (maskFile (p, scale));
-            const auto mask = decodeFile (maskFile (p, scale));
-            ASSERT_TRUE (mask.isValid());
-            const int border = 8 * scale;
-            const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
-            int litInBorder = 0, litInside = 0;
-            for (int y = 0; y < mask.getHeight(); ++y)
-                for (int x = 0; x < mask.getWidth(); ++x)
-                {
-                    const bool inBorder =
-                        x < border || y < border || x >= mask.getWidth() - border || y >= mask.getHeight() - border;
-                    const bool lit = pixels.getPixelColour (x, y).getRed() != 0;
-                    (inBorder ? litInBorder : litInside) += lit;
-                }
-            EXPECT_EQ (litInBorder, 0);
-            EXPECT_GT (litInside, mask.getWidth() * mask.getHeight() / 50) << "the sprite is nearly empty";
-        }
+        SCOPED_TRACE (maskFile (p, scale));
+        const auto mask = decodeFile (maskFile (p, scale));
+        ASSERT_TRUE (mask.isValid());
+        const int border = 8 * scale;
+        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+        int litInBorder = 0, litInside = 0;
+        for (int y = 0; y < mask.getHeight(); ++y)
+            for (int x = 0; x < mask.getWidth(); ++x)
+            {
+                const bool inBorder =
+                    x < border || y < border || x >= mask.getWidth() - border || y >= mask.getHeight() - border;
+                const bool lit = pixels.getPixelColour (x, y).getRed() != 0;
+                (inBorder ? litInBorder : litInside) += lit;
+            }
+        EXPECT_EQ (litInBorder, 0);
+        EXPECT_GT (litInside, mask.getWidth() * mask.getHeight() / 50) << "the sprite is nearly empty";
     }
 }
 
@@ -184,25 +191,20 @@ TEST (Artwork, MasksAreZeroWithinEightUnitsOfEveryEdge)
 // transparent mask would draw a dark fringe around the light.
 TEST (Artwork, SpriteColourIsBrightWhereverTheMaskShows)
 {
-    for (const auto& p : pictures)
+    for (const auto& [p, scale] : spritesAtBothScales())
     {
-        if (!p.hasMask)
-            continue;
-        for (int scale : { 1, 2 })
-        {
-            SCOPED_TRACE (colourFile (p, scale));
-            const auto colour = decodeFile (colourFile (p, scale));
-            const auto mask = decodeFile (maskFile (p, scale));
-            ASSERT_TRUE (colour.isValid() && mask.isValid());
-            const juce::Image::BitmapData c (colour, juce::Image::BitmapData::readOnly);
-            const juce::Image::BitmapData m (mask, juce::Image::BitmapData::readOnly);
-            float darkest = 1.0f;
-            for (int y = 0; y < mask.getHeight(); ++y)
-                for (int x = 0; x < mask.getWidth(); ++x)
-                    if (m.getPixelColour (x, y).getRed() > 0)
-                        darkest = std::min (darkest, c.getPixelColour (x, y).getBrightness());
-            EXPECT_GT (darkest, 0.5f);
-        }
+        SCOPED_TRACE (colourFile (p, scale));
+        const auto colour = decodeFile (colourFile (p, scale));
+        const auto mask = decodeFile (maskFile (p, scale));
+        ASSERT_TRUE (colour.isValid() && mask.isValid());
+        const juce::Image::BitmapData c (colour, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData m (mask, juce::Image::BitmapData::readOnly);
+        float darkest = 1.0f;
+        for (int y = 0; y < mask.getHeight(); ++y)
+            for (int x = 0; x < mask.getWidth(); ++x)
+                if (m.getPixelColour (x, y).getRed() > 0)
+                    darkest = std::min (darkest, c.getPixelColour (x, y).getBrightness());
+        EXPECT_GT (darkest, 0.5f);
     }
 }
 

@@ -24,34 +24,36 @@ struct Bytes
     int size = 0;
 };
 
-// Walks originalFilenames and fetches the resource of the same index, as the
-// editor does for its pictures and typefaces.
-inline Bytes editorFile (const char* fileName)
+// The lookup by resource name that every generated resource table has.
+using NamedResourceGetter = const char* (*) (const char* resourceName, int& size);
+
+// Walks a resource table's originalFilenames and fetches the resource of the same
+// index, as the editor does for its pictures and typefaces.
+inline Bytes fileInTable (const char* fileName, int tableSize, const char* const* resourceNames,
+                          const char* const* fileNames, NamedResourceGetter getNamedResource)
 {
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    for (int i = 0; i < tableSize; ++i)
     {
-        if (std::strcmp (BinaryData::originalFilenames[i], fileName) == 0)
+        if (std::strcmp (fileNames[i], fileName) == 0)
         {
             Bytes bytes;
-            bytes.data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], bytes.size);
+            bytes.data = getNamedResource (resourceNames[i], bytes.size);
             return bytes;
         }
     }
     return {};
 }
 
+inline Bytes editorFile (const char* fileName)
+{
+    return fileInTable (fileName, BinaryData::namedResourceListSize, BinaryData::namedResourceList,
+                        BinaryData::originalFilenames, BinaryData::getNamedResource);
+}
+
 inline Bytes noticesFile (const char* fileName)
 {
-    for (int i = 0; i < OrlenNoticesData::namedResourceListSize; ++i)
-    {
-        if (std::strcmp (OrlenNoticesData::originalFilenames[i], fileName) == 0)
-        {
-            Bytes bytes;
-            bytes.data = OrlenNoticesData::getNamedResource (OrlenNoticesData::namedResourceList[i], bytes.size);
-            return bytes;
-        }
-    }
-    return {};
+    return fileInTable (fileName, OrlenNoticesData::namedResourceListSize, OrlenNoticesData::namedResourceList,
+                        OrlenNoticesData::originalFilenames, OrlenNoticesData::getNamedResource);
 }
 
 inline juce::Image decode (const Bytes& bytes)
@@ -59,6 +61,13 @@ inline juce::Image decode (const Bytes& bytes)
     if (bytes.data == nullptr)
         return {};
     return juce::ImageCache::getFromMemory (bytes.data, bytes.size);
+}
+
+inline juce::Typeface::Ptr typeface (const Bytes& bytes)
+{
+    if (bytes.data == nullptr)
+        return nullptr;
+    return juce::Typeface::createSystemTypefaceFor (bytes.data, static_cast<size_t> (bytes.size));
 }
 
 inline uint8_t byteAt (const Bytes& bytes, int index) { return static_cast<uint8_t> (bytes.data[index]); }

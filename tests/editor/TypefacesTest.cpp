@@ -17,13 +17,7 @@ struct Face
 
 constexpr Face faces[] = { { "DMSans-Regular.ttf", "Regular" }, { "DMSans-Bold.ttf", "Bold" } };
 
-juce::Typeface::Ptr load (const char* fileName)
-{
-    const auto bytes = editorFile (fileName);
-    if (bytes.data == nullptr)
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (bytes.data, static_cast<size_t> (bytes.size));
-}
+juce::Typeface::Ptr load (const char* fileName) { return resource_files::typeface (editorFile (fileName)); }
 
 juce::Image render (juce::Typeface::Ptr typeface, const juce::String& text, float height)
 {

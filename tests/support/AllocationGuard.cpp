@@ -1,5 +1,6 @@
 #include "AllocationGuard.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -11,38 +12,39 @@
 
 namespace
 {
-thread_local bool guarded = false;
-thread_local std::size_t guardedCount = 0;
+// Every allocation on this thread, whether a guard is alive or not: a guard only compares
+// the count at its end with the count at its start.
+thread_local std::size_t allocationCount = 0;
 
-void* allocate (std::size_t size)
+/** Counts and allocates; nullptr when out of memory. */
+void* allocate (std::size_t size) noexcept
 {
-    if (!TSLV_INTERPOSE_MALLOC && guarded)
-        ++guardedCount; // otherwise malloc counts it
-    if (size == 0)
-        size = 1;
-    if (void* p = std::malloc (size))
-        return p;
-    throw std::bad_alloc();
+    if (!TSLV_INTERPOSE_MALLOC)
+        ++allocationCount; // otherwise malloc counts it
+    return std::malloc (size == 0 ? 1 : size);
 }
 
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 {
-    if (!TSLV_INTERPOSE_MALLOC && guarded)
-        ++guardedCount; // otherwise aligned_alloc counts it
+    if (!TSLV_INTERPOSE_MALLOC)
+        ++allocationCount; // otherwise aligned_alloc counts it
     const auto align = static_cast<std::size_t> (alignment);
     size = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc (align, size == 0 ? align : size))
-        return p;
-    throw std::bad_alloc();
+    return std::aligned_alloc (align, size == 0 ? align : size);
+}
+
+void* orThrow (void* p)
+{
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
 }
 } // namespace
 
 namespace testing_support
 {
-AllocationGuard::AllocationGuard() : startCount (guardedCount), wasGuarded (guarded) { guarded = true; }
-AllocationGuard::~AllocationGuard() { guarded = wasGuarded; }
-std::size_t AllocationGuard::count() const { return guardedCount - startCount; }
-std::size_t guardedAllocationsOnThisThread() { return guardedCount; }
+AllocationGuard::AllocationGuard() : startCount (allocationCount) {}
+std::size_t AllocationGuard::count() const { return allocationCount - startCount; }
 } // namespace testing_support
 
 // JUCE's HeapBlock and C libraries allocate with malloc directly, so those calls are
@@ -58,30 +60,26 @@ extern "C"
 
     void* malloc (std::size_t size)
     {
-        if (guarded)
-            ++guardedCount;
+        ++allocationCount;
         return __libc_malloc (size);
     }
 
     void* calloc (std::size_t count, std::size_t size)
     {
-        if (guarded)
-            ++guardedCount;
+        ++allocationCount;
         return __libc_calloc (count, size);
     }
 
     void* realloc (void* p, std::size_t size)
     {
-        if (guarded)
-            ++guardedCount;
+        ++allocationCount;
         return __libc_realloc (p, size);
     }
 
     // Aligned allocations (FFT and DSP libraries use them) go through these.
     void* memalign (std::size_t alignment, std::size_t size) noexcept
     {
-        if (guarded)
-            ++guardedCount;
+        ++allocationCount;
         return __libc_memalign (alignment, size);
     }
 
@@ -90,37 +88,17 @@ extern "C"
     int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
     {
         *result = memalign (alignment, size);
-        return *result != nullptr ? 0 : 12; // ENOMEM
+        return *result != nullptr ? 0 : ENOMEM;
     }
 }
 #endif
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new (std::size_t size) { return orThrow (allocate (size)); }
+void* operator new[] (std::size_t size) { return orThrow (allocate (size)); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new (std::size_t size, std::align_val_t a) { return orThrow (allocateAligned (size, a)); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return orThrow (allocateAligned (size, a)); }
 
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }

@@ -4,14 +4,13 @@
 
 namespace testing_support
 {
-/** Counts heap allocations made on this thread while a guard is alive.
-    The test binary replaces the global operator new, so JUCE's and our own
-    allocations are all seen. */
+/** Counts heap allocations made on this thread while the guard is alive.
+    The test binary replaces the global operator new (and, outside sanitizer builds,
+    malloc and its relatives), so JUCE's and our own allocations are all seen. */
 class AllocationGuard
 {
 public:
     AllocationGuard();
-    ~AllocationGuard();
 
     AllocationGuard (const AllocationGuard&) = delete;
     AllocationGuard& operator= (const AllocationGuard&) = delete;
@@ -21,11 +20,7 @@ public:
 
 private:
     std::size_t startCount;
-    bool wasGuarded;
 };
-
-/** Allocations made on this thread while any guard was alive, ever. */
-std::size_t guardedAllocationsOnThisThread();
 } // namespace testing_support
 
 /** Runs the statement and fails the test if it allocated on this thread. */

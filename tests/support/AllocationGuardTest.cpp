@@ -14,3 +14,20 @@ TEST (AllocationGuard, CountsAllocationsOnlyInsideItsScope)
     auto owned = std::make_unique<std::vector<float>> (256);
     EXPECT_GE (guard.count(), 2u);
 }
+
+TEST (AllocationGuard, SeesOverAlignedAllocationsAndNests)
+{
+    struct alignas (64) Block
+    {
+        float samples[16];
+    };
+    testing_support::AllocationGuard outer;
+    std::unique_ptr<Block> first;
+    {
+        testing_support::AllocationGuard inner;
+        first = std::make_unique<Block>();
+        EXPECT_EQ (inner.count(), 1u);
+    }
+    auto second = std::make_unique<Block>();
+    EXPECT_EQ (outer.count(), 2u);
+}

@@ -67,6 +67,17 @@ namespace
             for (float& s : samples)
                 s *= peak / largest;
     }
+
+    /** A steady tone rendered by an oscillator already set to its shape, its pitch the truth. */
+    TestSignal oscillatorTone (const char* name, tslv::Oscillator& oscillator, double rate, double hz, double seconds)
+    {
+        TestSignal signal { name, rate, {}, [midi = hzToMidi (hz)] (double) { return midi; } };
+        signal.samples.resize ((size_t) (seconds * rate));
+        oscillator.setSampleRate (rate);
+        oscillator.setFrequency (hz);
+        oscillator.render (signal.samples.data(), (int) signal.samples.size());
+        return signal;
+    }
 } // namespace
 
 double hzToMidi (double hz) { return 12.0 * std::log2 (hz / 440.0) + 69.0; }
@@ -94,28 +105,19 @@ TestSignal sungPhrase (double rate)
 
 TestSignal sawTone (double rate, double hz, double seconds)
 {
-    TestSignal signal { "saw", rate, {}, [midi = hzToMidi (hz)] (double) { return midi; } };
-    signal.samples.resize ((size_t) (seconds * rate));
     tslv::Oscillator oscillator;
-    oscillator.setSampleRate (rate);
     oscillator.setShape (tslv::Oscillator::saw);
-    oscillator.setFrequency (hz);
-    oscillator.render (signal.samples.data(), (int) signal.samples.size());
+    auto signal = oscillatorTone ("saw", oscillator, rate, hz, seconds);
     normalisePeak (signal.samples, 0.25f);
     return signal;
 }
 
 TestSignal vowelTone (double rate, double hz, double seconds)
 {
-    TestSignal signal { "vowel", rate, {}, [midi = hzToMidi (hz)] (double) { return midi; } };
-    signal.samples.resize ((size_t) (seconds * rate));
-
     tslv::Oscillator oscillator;
-    oscillator.setSampleRate (rate);
     oscillator.setShape (tslv::Oscillator::pulse);
-    oscillator.setFrequency (hz);
     oscillator.setPulseWidth (0.08f);
-    oscillator.render (signal.samples.data(), (int) signal.samples.size());
+    auto signal = oscillatorTone ("vowel", oscillator, rate, hz, seconds);
 
     Formant first (700.0, 90.0, rate), second (1220.0, 110.0, rate);
     for (float& s : signal.samples)

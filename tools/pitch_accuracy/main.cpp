@@ -8,9 +8,9 @@
 #include "Scoring.h"
 
 #include "engine/PitchTracker.h"
+#include "support/BenchmarkStats.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -100,13 +100,13 @@ void printCost()
         const auto signal = sungPhrase (rate);
         tslv::PitchTracker tracker;
         tracker.prepare (rate);
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = tools::threadSeconds();
         constexpr int passes = 5;
         for (int pass = 0; pass < passes; ++pass)
             for (size_t start = 0; start < signal.samples.size(); start += 128)
                 tracker.push (signal.samples.data() + start,
                               (int) std::min<size_t> (128, signal.samples.size() - start));
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+        const double seconds = tools::threadSeconds() - begin;
         const double audioSeconds = passes * (double) signal.samples.size() / rate;
         std::printf ("\nOur tracker's cost at %.1f kHz: %.2f ms of CPU per second of audio (%.2f%% of one core)",
                      rate / 1000.0, 1000.0 * seconds / audioSeconds, 100.0 * seconds / audioSeconds);

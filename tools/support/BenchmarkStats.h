@@ -32,4 +32,15 @@ inline double percentile (std::vector<double> v, double p)
     std::sort (v.begin(), v.end());
     return v[std::min (v.size() - 1, (size_t) (p * (double) v.size()))];
 }
+
+/** Each block's least time over runs of the same blocks: the same blocks run every time, so
+    the least is the block's own cost, free of whatever else the machine was doing. */
+inline std::vector<double> leastPerBlock (const std::vector<std::vector<double>>& runs)
+{
+    std::vector<double> least (runs.front());
+    for (const auto& run : runs)
+        for (size_t i = 0; i < least.size() && i < run.size(); ++i)
+            least[i] = std::min (least[i], run[i]);
+    return least;
+}
 } // namespace tools

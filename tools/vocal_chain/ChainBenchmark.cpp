@@ -6,10 +6,8 @@
 #include "support/SungPhrase.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -95,17 +93,6 @@ namespace
             total += x;
         return total;
     }
-
-    /** Each block's least time over the passes: the same blocks run every time, so the least
-        is the block's own cost, free of whatever else the machine was doing. */
-    std::vector<double> leastPerBlock (const std::vector<Pass>& passes, std::vector<double> Pass::*times)
-    {
-        std::vector<double> least ((passes[0].*times).size(), 1.0e9);
-        for (const auto& pass : passes)
-            for (size_t i = 0; i < least.size(); ++i)
-                least[i] = std::min (least[i], (pass.*times)[i]);
-        return least;
-    }
 } // namespace
 
 int benchmarkChain (int runs)
@@ -130,22 +117,24 @@ int benchmarkChain (int runs)
         tslv::RbVoice voice;
         voice.prepare (rate, 2, lowLatency);
 
-        std::vector<Pass> passes;
+        std::vector<std::vector<double>> wholeRuns, restRuns, voiceRuns;
         std::vector<double> typicalOverhead, walls;
         for (int r = 0; r < runs; ++r)
         {
             whole->reset();
             rest->reset();
             voice.reset();
-            passes.push_back (runPass (*whole, *rest, voice, signal));
-            const auto& pass = passes.back();
+            auto pass = runPass (*whole, *rest, voice, signal);
             typicalOverhead.push_back ((sum (pass.whole) - sum (pass.voice)) / sum (pass.voice));
             walls.insert (walls.end(), pass.wholeWall.begin() + warmUp, pass.wholeWall.end());
+            wholeRuns.push_back (std::move (pass.whole));
+            restRuns.push_back (std::move (pass.rest));
+            voiceRuns.push_back (std::move (pass.voice));
         }
 
-        const auto wholeLeast = leastPerBlock (passes, &Pass::whole);
-        const double wholeCost = sum (wholeLeast), restCost = sum (leastPerBlock (passes, &Pass::rest)),
-                     voiceCost = sum (leastPerBlock (passes, &Pass::voice));
+        const auto wholeLeast = tools::leastPerBlock (wholeRuns);
+        const double wholeCost = sum (wholeLeast), restCost = sum (tools::leastPerBlock (restRuns)),
+                     voiceCost = sum (tools::leastPerBlock (voiceRuns));
         std::printf ("| %s | %.4f | %.4f | %.4f | %+.1f %% | %+.1f %% | %.3f | %.3f | %.3f | %.3f |\n",
                      lowLatency ? "low latency" : "normal", wholeCost / audioMs, restCost / audioMs,
                      voiceCost / audioMs, 100.0 * (wholeCost - voiceCost) / voiceCost,
