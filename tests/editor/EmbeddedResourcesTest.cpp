@@ -2,13 +2,13 @@
 // notices panel find by resource name and by file name.
 
 #include "ResourceFiles.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace
 {
@@ -53,8 +53,7 @@ constexpr std::array<Entry, 25> expectedTable { {
 
 juce::File sourceFile (const char* relativePath)
 {
-    const char* root = std::getenv ("TSLV_SOURCE_DIR");
-    return root == nullptr ? juce::File() : juce::File (root).getChildFile (relativePath);
+    return juce::File (testing_support::sourceTree().string()).getChildFile (relativePath);
 }
 
 TEST (EmbeddedResources, TablesListTheEditorFilesInOrder)
@@ -80,8 +79,6 @@ TEST (EmbeddedResources, EveryResourceHoldsItsFileByteForByte)
         ASSERT_NE (data, nullptr);
 
         const auto file = sourceFile ((juce::String ("Resources/") + entry.fileName).toRawUTF8());
-        if (file == juce::File())
-            GTEST_SKIP() << "TSLV_SOURCE_DIR is not set";
         juce::MemoryBlock onDisk;
         ASSERT_TRUE (file.loadFileAsData (onDisk));
         ASSERT_EQ (static_cast<size_t> (size), onDisk.getSize());

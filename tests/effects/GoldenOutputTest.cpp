@@ -11,7 +11,7 @@
 // Regenerating the references (after a deliberate change to a unit, and only after reading
 // the unit through again as below):
 //
-//     TSLV_REGENERATE_GOLDEN=1 TSLV_SOURCE_DIR=$PWD build/tests/TessalineTests --gtest_filter='EffectGolden*'
+//     TSLV_REGENERATE_GOLDEN=1 build/tests/TessalineTests --gtest_filter='EffectGolden*'
 //
 // writes golden/<unit>-<setting>.f64 (interleaved left/right doubles, little-endian) and
 // .f32 (the same as floats) into the source tree and skips the comparison.
@@ -76,6 +76,7 @@
 //   bend, fast release.
 
 #include "EffectTestSupport.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +110,7 @@ const GoldenCase goldenCases[] = {
     { "Pressure4", "soft", 48000.0, { 1.0f, 0.7f, 0.2f, 0.6f }, 2048 },
 };
 
-std::filesystem::path goldenDirectory()
-{
-    if (const char* source = std::getenv ("TSLV_SOURCE_DIR"))
-        return std::filesystem::path (source) / "tests" / "effects" / "golden";
-    return std::filesystem::path (__FILE__).parent_path() / "golden";
-}
+std::filesystem::path goldenDirectory() { return testing_support::sourceTree() / "tests" / "effects" / "golden"; }
 
 bool regenerating()
 {
