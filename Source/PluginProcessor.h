@@ -87,8 +87,10 @@ public:
     tslv::UndoHistory::Stacks otherStacks;
     juce::CriticalSection compareLock;
 
-private:
+    /** The low-latency parameter's raw value is on (> 0.5): what the next prepare will use. Any thread. */
     bool lowLatencyRequested() const;
+
+private:
     void sanitiseRestoredValues (juce::ValueTree& tree) const;
     juce::ValueTree copyParameterTree();
 

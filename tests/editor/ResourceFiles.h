@@ -1,8 +1,9 @@
 #pragma once
 
-// Test helpers for the embedded resources: lookups by file name, the way the
-// editor does them, and small readers of the PNG, JPEG and TrueType headers
-// that JUCE's decoders do not report.
+// Test helpers for the embedded resources: the editor's lookups by file name, and
+// small readers of the PNG, JPEG and TrueType headers that JUCE's decoders do not report.
+
+#include "editor/EmbeddedResources.h"
 
 #include <BinaryData.h>
 #include <OrlenNoticesData.h>
@@ -18,43 +19,11 @@
 
 namespace resource_files
 {
-struct Bytes
-{
-    const char* data = nullptr;
-    int size = 0;
-};
-
-// The lookup by resource name that every generated resource table has.
-using NamedResourceGetter = const char* (*) (const char* resourceName, int& size);
-
-// Walks a resource table's originalFilenames and fetches the resource of the same
-// index, as the editor does for its pictures and typefaces.
-inline Bytes fileInTable (const char* fileName, int tableSize, const char* const* resourceNames,
-                          const char* const* fileNames, NamedResourceGetter getNamedResource)
-{
-    for (int i = 0; i < tableSize; ++i)
-    {
-        if (std::strcmp (fileNames[i], fileName) == 0)
-        {
-            Bytes bytes;
-            bytes.data = getNamedResource (resourceNames[i], bytes.size);
-            return bytes;
-        }
-    }
-    return {};
-}
-
-inline Bytes editorFile (const char* fileName)
-{
-    return fileInTable (fileName, BinaryData::namedResourceListSize, BinaryData::namedResourceList,
-                        BinaryData::originalFilenames, BinaryData::getNamedResource);
-}
-
-inline Bytes noticesFile (const char* fileName)
-{
-    return fileInTable (fileName, OrlenNoticesData::namedResourceListSize, OrlenNoticesData::namedResourceList,
-                        OrlenNoticesData::originalFilenames, OrlenNoticesData::getNamedResource);
-}
+using brisel::resources::Bytes;
+using brisel::resources::editorFile;
+using brisel::resources::fileInTable;
+using brisel::resources::NamedResourceGetter;
+using brisel::resources::noticesFile;
 
 inline juce::Image decode (const Bytes& bytes)
 {
