@@ -7,13 +7,14 @@ namespace orlensound::update
 {
 namespace
 {
-    int measuredHeight (const juce::Label& label, int columnWidth)
+    int measuredHeight (juce::Label& label, int columnWidth)
     {
         if (!label.isVisible())
             return 0;
 
+        // Measured in the font the label is drawn in: a look-and-feel may swap the face.
         juce::AttributedString text;
-        text.append (label.getText(), label.getFont());
+        text.append (label.getText(), label.getLookAndFeel().getLabelFont (label));
         juce::TextLayout layout;
         layout.createLayout (text, (float) juce::jmax (1, columnWidth));
         return (int) std::ceil (layout.getHeight()) + 4;
