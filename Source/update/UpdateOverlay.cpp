@@ -64,6 +64,7 @@ UpdateChecker::Overlay::Overlay (UpdateChecker& owner) : checker (owner)
     notes.setScrollbarsShown (true);
     notes.setCaretVisible (false);
     notes.setFont (juce::Font (14.0f));
+    notes.addKeyListener (&escapeToCard);
 
     primary.setComponentID ("primary");
     secondary.setComponentID ("secondary");
@@ -149,6 +150,11 @@ bool UpdateChecker::Overlay::keyPressed (const juce::KeyPress& key)
         checker.dismiss();
 
     return true;
+}
+
+bool UpdateChecker::Overlay::EscapeToCard::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return key.isKeyCode (juce::KeyPress::escapeKey) && card.keyPressed (key);
 }
 
 void UpdateChecker::Overlay::resized()
