@@ -14,7 +14,7 @@ packages=(
     libgtest-dev googletest
     clang libclang-rt-dev
     xvfb xauth
-    python3 python3-pil python3-numpy
+    python3 python3-pil python3-numpy python3-fonttools
 )
 
 missing=()
