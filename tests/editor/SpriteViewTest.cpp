@@ -115,6 +115,11 @@ TEST_F (SpriteViewTest, ComposesEachFrameOncePerScale)
     EXPECT_FALSE (sharesPixels (view.frames[1][7], seven));
     EXPECT_EQ (view.frames[1][7].getBounds(), juce::Rectangle<int> (520, 320));
     EXPECT_TRUE (view.frames[1][3].isNull()) << "a new scale drops the other frames";
+
+    const auto atTwo = view.frames[1][7];
+    view.setTopLeftPosition (20, 50);
+    scene.render (2.0f);
+    EXPECT_FALSE (sharesPixels (view.frames[1][7], atTwo)) << "moved over another piece of the scene";
 }
 
 TEST_F (SpriteViewTest, AMissingSpriteShowsOnlyTheScene)
