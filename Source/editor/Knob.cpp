@@ -121,11 +121,11 @@ void Knob::paint (juce::Graphics& g) { paintDial (g, centre, size, layout()); }
 
 void Knob::paintDial (juce::Graphics& g, juce::Point<float> dialCentre, float dialSize, const Layout& dialTexts)
 {
-    // Keeps the cached body on whole window pixels when a scaled parent places
+    // Keeps the cached body on whole window pixels when the scaled layout places
     // this knob between them; everything moves by less than a pixel.
     juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::translation (
-        brisel::pixelGridCorrection (*this, g.getInternalContext().getPhysicalPixelScaleFactor())));
+    const float scale = motion::pixelgrid::scaleOf (g);
+    g.addTransform (juce::AffineTransform::translation (motion::pixelgrid::originOnGrid (getPosition(), scale)));
     painter.draw (g, dialCentre, dialSize, (float) valueToProportionOfLength (getValue()), state());
     briselkit::draw (g, dialTexts);
 }

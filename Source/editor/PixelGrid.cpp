@@ -2,21 +2,45 @@
 
 #include <cmath>
 
-namespace brisel
+namespace motion::pixelgrid
 {
-juce::Point<float> pixelGridCorrection (const juce::Component& component, float physicalScale)
+float scaleOf (const juce::Graphics& g)
 {
-    const auto* top = component.getTopLevelComponent();
-    if (top == &component || !(physicalScale > 0.0f))
-        return {};
-
-    // The window's origin sits on a whole pixel; from there to this component the
-    // parents' transforms scale by localScale, and the display by the rest.
-    const auto origin = top->getLocalPoint (&component, juce::Point<float>());
-    const float localScale = top->getLocalPoint (&component, juce::Point<float> (1.0f, 0.0f)).getDistanceFrom (origin);
-    if (!(localScale > 0.0f))
-        return {};
-    const auto device = origin * (physicalScale / localScale);
-    return { (std::round (device.x) - device.x) / physicalScale, (std::round (device.y) - device.y) / physicalScale };
+    return juce::jmax (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
 }
-} // namespace brisel
+
+juce::Rectangle<int> coveredPixels (juce::Rectangle<int> boundsInParent, float scale)
+{
+    const auto area = boundsInParent.toFloat() * scale;
+    // A hair of tolerance, so that 46 x 1.25 computed as 57.500004 covers no extra row.
+    const int left = (int) std::floor (area.getX() + 1.0e-3f);
+    const int top = (int) std::floor (area.getY() + 1.0e-3f);
+    const int right = (int) std::ceil (area.getRight() - 1.0e-3f);
+    const int bottom = (int) std::ceil (area.getBottom() - 1.0e-3f);
+    return { left, top, juce::jmax (1, right - left), juce::jmax (1, bottom - top) };
+}
+
+juce::AffineTransform localToPicture (juce::Point<int> viewPosition, juce::Rectangle<int> pixels, float scale)
+{
+    return juce::AffineTransform::translation ((float) viewPosition.x, (float) viewPosition.y)
+        .scaled (scale)
+        .translated ((float) -pixels.getX(), (float) -pixels.getY());
+}
+
+juce::Point<float> originOnGrid (juce::Point<int> viewPosition, float scale)
+{
+    const auto origin = viewPosition.toFloat() * scale;
+    return { (std::round (origin.x) - origin.x) / scale, (std::round (origin.y) - origin.y) / scale };
+}
+
+void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
+           float scale)
+{
+    const juce::Graphics::ScopedSaveState restore (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
+                                         .translated ((float) pixels.getX() / scale - (float) viewPosition.x,
+                                                      (float) pixels.getY() / scale - (float) viewPosition.y));
+}
+} // namespace motion::pixelgrid
