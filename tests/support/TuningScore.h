@@ -29,6 +29,7 @@ inline std::vector<Reading> referencePitch (const std::vector<float>& signal, do
     const auto hop = window / 8;
     aubio_pitch_t* pitch = new_aubio_pitch ("yinfast", window, hop, (uint_t) rate);
     aubio_pitch_set_unit (pitch, "Hz");
+    aubio_pitch_set_tolerance (pitch, 0.1);
     fvec_t* in = new_fvec (hop);
     fvec_t* out = new_fvec (1);
 
