@@ -334,20 +334,20 @@ TEST (SelectKeyTest, ShowsItsLabelOverTheUpperCasedValue)
 template <typename KeyType> void checkClicks (KeyType& key)
 {
     int clicks = 0, popups = 0;
-    key.setVisible (true);
     key.setBounds (0, 0, 92, 28);
     key.onClick = [&] { ++clicks; };
+    widget_tests::OnScreen screen (key);
 
-    widget_tests::click (key, true); // no handler: nothing at all
+    screen.clickCentre (true); // no handler: nothing at all
     EXPECT_EQ (clicks, 0);
 
     key.onPopupClick = [&] { ++popups; };
-    widget_tests::click (key, true);
+    screen.clickCentre (true);
     EXPECT_EQ (popups, 1);
     EXPECT_EQ (clicks, 0);
     EXPECT_FALSE (key.getToggleState());
 
-    widget_tests::click (key, false);
+    screen.clickCentre (false);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (popups, 1);
     EXPECT_FALSE (key.getToggleState()); // the editor sets the state from the parameter
@@ -355,6 +355,8 @@ template <typename KeyType> void checkClicks (KeyType& key)
 
 TEST (KitKeyClicksTest, APopupPressNeverTogglesOrOpensTheChoices)
 {
+    if (!widget_tests::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const auto fonts = briselkit::KitFonts::embedded();
     {
         SCOPED_TRACE ("foot key");
