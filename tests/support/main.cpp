@@ -12,10 +12,9 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
 
 #if JUCE_LINUX
-    // Widget tests put components in windows of their own. Like a desktop host, keep
-    // harmless X errors (a window-manager atom that a bare virtual display lacks) from
-    // ending the run.
-    XInitThreads();
+    // Tests that put windows on a bare virtual display (alert windows, panels taking
+    // keyboard focus) meet harmless X errors, such as a window-manager atom that the
+    // display lacks; a desktop application ignores them, and so do the tests.
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 #endif
 
