@@ -15,7 +15,7 @@ packages=(
     clang libclang-rt-dev
     xvfb xauth
     fonts-dejavu-core # the sans-serif and monospaced faces the editor falls back to
-    python3 python3-pil python3-numpy
+    python3 python3-pil python3-numpy python3-fonttools
 )
 
 missing=()
