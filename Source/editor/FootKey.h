@@ -2,6 +2,8 @@
 
 #include "editor/KitKey.h"
 
+#include "editor/PopupClick.h"
+
 #include <functional>
 
 namespace tslvkit
@@ -17,8 +19,11 @@ public:
     std::function<void()> onPopupClick;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
 private:
+    brisel::PopupPress popupPress;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FootKey)
 };
 } // namespace tslvkit

@@ -2,6 +2,8 @@
 
 #include "editor/KitKey.h"
 
+#include "editor/PopupClick.h"
+
 #include <functional>
 
 namespace tslvkit
@@ -21,8 +23,11 @@ public:
     const juce::String& getLabel() const noexcept { return label; }
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
 private:
+    brisel::PopupPress popupPress;
     const juce::String label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectKey)
