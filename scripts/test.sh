@@ -30,13 +30,12 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 fuzz_seconds="${TSLV_FUZZ_SECONDS:-30}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_FUZZ=ON \
     -DTSLV_BUILD_TESTS=OFF -DTSLV_BUILD_TOOLS=OFF
-cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile --parallel "$jobs"
-for pair in FuzzPluginState:state FuzzPresetFile:preset; do
-    target="${pair%%:*}"
-    corpus="${pair##*:}"
+cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile FuzzUpdateList --parallel "$jobs"
+for entry in FuzzPluginState:state:xml FuzzPresetFile:preset:xml FuzzUpdateList:update:json; do
+    IFS=: read -r target corpus dictionary <<< "$entry"
     mkdir -p "build-fuzz/corpus/$corpus"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -dict=tests/fuzz/xml.dict \
-        -artifact_prefix="build-fuzz/" -print_final_stats=1 \
+        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+        -dict="tests/fuzz/$dictionary.dict" -artifact_prefix="build-fuzz/" -print_final_stats=1 \
         "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
 done
