@@ -395,7 +395,12 @@ void TSLVProcessor::applyPresetTag (const juce::String& tag)
     else if (tag.startsWith ("program:"))
     {
         userPresetName.clear();
-        const auto n = tag.fromFirstOccurrenceOf ("program:", false, false).getIntValue();
+        // Tags come back from saved states, which may be damaged: only the leading digits
+        // count, and never so many that JUCE's reader would overflow.
+        const auto digits = tag.fromFirstOccurrenceOf ("program:", false, false)
+                                .trimStart()
+                                .initialSectionContainingOnly ("0123456789");
+        const auto n = digits.isEmpty() || digits.length() > 9 ? -1 : digits.getIntValue();
         currentProgram = (n >= 0 && n < getNumPrograms()) ? n : 0;
     }
 }
