@@ -47,11 +47,13 @@ target_compile_definitions(TessalineVocals
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+# Only the modules our code uses (the listening tool writes audio files): every build
+# configuration compiles them all.
 target_link_libraries(TessalineVocals
     PRIVATE
-        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_audio_formats
         juce::juce_dsp
-        juce::juce_cryptography
     PUBLIC
         tslv_rubberband
         juce::juce_recommended_config_flags
