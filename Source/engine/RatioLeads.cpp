@@ -213,7 +213,7 @@ namespace
         Holding the requests back by the lag between the two output pitch tracks makes the second
         cancel the first best, which is what correcting a sung pitch asks for. Both tracks come
         from the same estimator, so its own delay cancels out. */
-    int ratioLead (double sampleRate, bool lowLatency, int choice)
+    int ratioLead (double sampleRate, bool lowLatency, int choice, int stepDelay)
     {
         const double ratio = pitchChoiceRatios[choice];
         const double hz = 220.0 / std::sqrt (ratio); // input and output stay within a voice's range
@@ -246,7 +246,7 @@ namespace
         // low-latency mode can smear past use: the audio's delay from the noise bursts of the step
         // delays, less the lag of the pitch scale sent. Within a few milliseconds of the lead
         // above at every rate and choice; far from it, the lead above has found a wrong peak.
-        const int audioDelay = voiceDelay + measureStepDelays (sampleRate, lowLatency)[(size_t) choice];
+        const int audioDelay = voiceDelay + stepDelay;
         const int fallback = audioDelay - trackLag (sent, shiftedTrack, sampleRate, maxLag);
         return std::abs (lead - fallback) <= (int) (fallbackSeconds * sampleRate) ? lead : fallback;
     }
@@ -255,12 +255,13 @@ namespace
     {
         ++ratioLeadMeasurements;
 
+        const auto steps = measureStepDelays (sampleRate, lowLatency); // cached: the engine measured them first
         std::array<int, 6> leads {};
         std::vector<std::thread> workers;
         workers.reserve (6);
         for (int i = 0; i < 6; ++i)
         {
-            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i); };
+            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i, steps[(size_t) i]); };
             try
             {
                 workers.emplace_back (measureOne);
