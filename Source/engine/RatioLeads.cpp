@@ -20,18 +20,21 @@ namespace
     constexpr double twoPi = 6.283185307179586;
     constexpr double settleSeconds = 0.5; // the first half second of the output is not compared
     constexpr double seconds = 3.0;
+    constexpr double smoothingSeconds = 0.02; // keeps the vibrato, drops the harmonics' ripple
+    constexpr double fallbackSeconds = 0.01;
 
     std::atomic<int> ratioLeadMeasurements { 0 };
 
     /** A sung-like pitch movement in semitones: a vibrato of +-0.3 semitone whose rate wanders
-        between 4 and 7 Hz, over steps of +-0.3 semitone lasting 0.12 to 0.28 s each (a fixed
+        between 4 and 7 Hz, over steps of +-0.1 semitone lasting 0.12 to 0.28 s each (a fixed
         pseudo-random pattern). The steps give the movement's correlation with itself one clear
-        peak over every lag searched; the vibrato puts its weight where a singer's is. */
+        peak over every lag searched; the vibrato carries most of the weight, as in singing, where
+        the shifter's timing matters most. */
     std::vector<float> pitchMoves (double sampleRate)
     {
         std::vector<float> moves ((size_t) (seconds * sampleRate));
         MeasurementNoise lengths (2246822519u);
-        float step = 0.3f;
+        float step = 0.1f; // semitones, turned negative at the first sample
         double phase = 0.0;
         size_t stepEnd = 0;
         for (size_t i = 0; i < moves.size(); ++i)
@@ -106,6 +109,26 @@ namespace
         return track;
     }
 
+    /** A centred moving average over `length` samples. The tracks ripple at the tone's harmonics
+        (what the demodulator lets through), alike in both runs; left in, that ripple gives the
+        correlation a comb of near-equal peaks a few milliseconds apart. */
+    std::vector<float> smoothed (const std::vector<float>& track, int length)
+    {
+        std::vector<float> out (track.size(), 0.0f);
+        const int half = std::max (1, length / 2);
+        double sum = 0.0;
+        for (long n = 0; n < (long) track.size() + half; ++n)
+        {
+            if (n < (long) track.size())
+                sum += track[(size_t) n];
+            if (n - 2 * half - 1 >= 0)
+                sum -= track[(size_t) (n - 2 * half - 1)];
+            if (n - half >= 0 && n - half < (long) track.size())
+                out[(size_t) (n - half)] = (float) (sum / (2 * half + 1));
+        }
+        return out;
+    }
+
     /** The lag (samples) at which `later` best follows `earlier`, searched every hop from 0 up
         to maxLag over the settled part (means removed), then placed between hops by a parabola. */
     int trackLag (std::vector<float> earlier, std::vector<float> later, double sampleRate, int maxLag)
@@ -113,6 +136,7 @@ namespace
         const auto start = (size_t) (settleSeconds * sampleRate);
         for (auto* track : { &earlier, &later })
         {
+            *track = smoothed (*track, (int) (smoothingSeconds * sampleRate));
             double sum = 0.0;
             for (size_t n = start; n < track->size(); ++n)
                 sum += (*track)[n];
@@ -154,10 +178,13 @@ namespace
         chunk asking for the move at its last sample, as the engine asks for the pitch heard at
         the end of each chunk); returns the output. */
     std::vector<float> runVoice (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& input,
-                                 const std::vector<float>& ratioMoves)
+                                 const std::vector<float>& ratioMoves, std::vector<float>* sent = nullptr,
+                                 int* delay = nullptr)
     {
         RbVoice voice;
         voice.prepare (sampleRate, 1, lowLatency);
+        if (delay != nullptr)
+            *delay = voice.delaySamples;
 
         std::vector<float> output (input.size());
         for (size_t start = 0; start < input.size(); start += chunk)
@@ -167,9 +194,15 @@ namespace
             voice.requestedRatio = RbVoice::quantise (request);
             voice.setFormantScale (std::clamp (1.0 / request, 0.125, 8.0));
 
+            const int readBefore = voice.inRead;
             const float* in[1] { input.data() + start };
             float* out[1] { output.data() + start };
             voice.process (in, out, n, true);
+
+            // A block ran: its input carried the pitch scale just sent.
+            if (sent != nullptr && voice.inRead != readBefore)
+                for (int k = std::max (0, voice.inRead - voice.blockSize); k < voice.inRead; ++k)
+                    (*sent)[(size_t) k] = (float) (12.0 * std::log2 (voice.sentRatio / ratio));
         }
         return output;
     }
@@ -180,8 +213,9 @@ namespace
         Holding the requests back by the lag between the two output pitch tracks makes the second
         cancel the first best, which is what correcting a sung pitch asks for. Both tracks come
         from the same estimator, so its own delay cancels out. */
-    int ratioLead (double sampleRate, bool lowLatency, double ratio)
+    int ratioLead (double sampleRate, bool lowLatency, int choice, int stepDelay)
     {
+        const double ratio = pitchChoiceRatios[choice];
         const double hz = 220.0 / std::sqrt (ratio); // input and output stay within a voice's range
         const auto moves = pitchMoves (sampleRate);
         const std::vector<float> still (moves.size(), 0.0f);
@@ -197,25 +231,37 @@ namespace
         {
             runSung();
         }
-        const auto shifted = runVoice (sampleRate, lowLatency, ratio, tone (sampleRate, hz, still), moves);
+        std::vector<float> sent (moves.size(), 0.0f);
+        int voiceDelay = 0;
+        const auto shifted =
+            runVoice (sampleRate, lowLatency, ratio, tone (sampleRate, hz, still), moves, &sent, &voiceDelay);
         if (worker.joinable())
             worker.join();
 
         const int maxLag = (int) (RbVoice::maxRatioLeadSeconds * sampleRate);
-        return trackLag (pitchTrack (shifted, sampleRate, hz * ratio), pitchTrack (sung, sampleRate, hz * ratio),
-                         sampleRate, maxLag);
+        const auto shiftedTrack = pitchTrack (shifted, sampleRate, hz * ratio);
+        const int lead = trackLag (shiftedTrack, pitchTrack (sung, sampleRate, hz * ratio), sampleRate, maxLag);
+
+        // A cross-check that does not rely on the sung run's pitch track, which an octave down in
+        // low-latency mode can smear past use: the audio's delay from the noise bursts of the step
+        // delays, less the lag of the pitch scale sent. Within a few milliseconds of the lead
+        // above at every rate and choice; far from it, the lead above has found a wrong peak.
+        const int audioDelay = voiceDelay + stepDelay;
+        const int fallback = audioDelay - trackLag (sent, shiftedTrack, sampleRate, maxLag);
+        return std::abs (lead - fallback) <= (int) (fallbackSeconds * sampleRate) ? lead : fallback;
     }
 
     std::array<int, 6> measure (double sampleRate, bool lowLatency)
     {
         ++ratioLeadMeasurements;
 
+        const auto steps = measureStepDelays (sampleRate, lowLatency); // cached: the engine measured them first
         std::array<int, 6> leads {};
         std::vector<std::thread> workers;
         workers.reserve (6);
         for (int i = 0; i < 6; ++i)
         {
-            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, pitchChoiceRatios[i]); };
+            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i, steps[(size_t) i]); };
             try
             {
                 workers.emplace_back (measureOne);

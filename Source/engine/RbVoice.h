@@ -142,7 +142,7 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate);
     input timeline, at each pitch choice (-12, -5, 0, +5, +7, +12 semitones), in samples. The
     shifter applies a new pitch scale near its output, to audio that entered it long before, so
     the voice holds every request back by this much. Measured once per rate and mode and cached
-    for the process. */
+    for the process; takes the step delays (measureStepDelays) as a cross-check. */
 std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency);
 
 /** How many voice-delay, step-delay and ratio-lead measurements have run in this process (cache

@@ -15,6 +15,7 @@ namespace
 {
     constexpr int frameSize = 16;
     constexpr int chunk = 128;
+    constexpr double leadInSeconds = 0.1;
 
     std::atomic<int> stepDelayMeasurements { 0 };
 
@@ -56,6 +57,19 @@ namespace
         voice.prepare (sampleRate, 1, lowLatency);
         voice.requestedRatio = RbVoice::quantise (ratio);
         voice.setFormantScale (std::clamp (1.0 / ratio, 0.125, 8.0));
+
+        // The voice moves to its pitch scale during a lead-in of silence, not during the first
+        // burst: where it moves changes how late the octave down comes out in low-latency mode,
+        // and moved over a burst it measured 2 ms shorter at 44.1 kHz than it then comes out
+        // through the engine.
+        const std::vector<float> silence ((size_t) chunk, 0.0f);
+        std::vector<float> discarded ((size_t) chunk);
+        for (int done = 0; done < (int) (leadInSeconds * sampleRate); done += chunk)
+        {
+            const float* in[1] { silence.data() };
+            float* out[1] { discarded.data() };
+            voice.process (in, out, chunk, true);
+        }
 
         std::vector<float> output (signal.size());
         for (size_t start = 0; start < signal.size(); start += chunk)

@@ -1,5 +1,5 @@
 // The voice on the real shifter: measured delays, step delays that line every pitch choice up,
-// the caches, and processing without allocation.
+// ratio leads, the caches, and processing without allocation.
 
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
@@ -131,6 +131,32 @@ TEST (ShiftingVoice, StepDelaySearchHoldsTheOctaveDownAt192kHz)
     const int searched = tslv::stepDelaySearchLimit (voice.delaySamples, 192000.0) - voice.delaySamples;
     EXPECT_GT (steps[0], 7000);
     EXPECT_LT (steps[0], searched * 3 / 4);
+}
+
+TEST (ShiftingVoice, RatioLeadsLieJustShortOfTheAudiosDelay)
+{
+    // A pitch scale sent with a block reaches the output a few milliseconds later (the ring and
+    // the stretcher's resampler); the audio sent with it, the voice's delay plus its step delay
+    // later. The lead is the difference: below the audio's delay, and by no more than 25 ms.
+    // Measured once per rate and mode.
+    for (const bool lowLatency : { false, true })
+    {
+        SCOPED_TRACE (lowLatency ? "low latency" : "normal");
+        const auto leads = tslv::measureRatioLeads (48000.0, lowLatency);
+        const auto steps = tslv::measureStepDelays (48000.0, lowLatency);
+        RbVoice voice;
+        voice.prepare (48000.0, 1, lowLatency);
+        for (int i = 0; i < 6; ++i)
+        {
+            const int audio = voice.delaySamples + steps[(size_t) i];
+            EXPECT_LT (leads[(size_t) i], audio) << "choice " << i;
+            EXPECT_GT (leads[(size_t) i], audio - 0.025 * 48000.0) << "choice " << i;
+        }
+
+        const int measured = tslv::ratioLeadMeasurementCount();
+        EXPECT_EQ (tslv::measureRatioLeads (48000.4, lowLatency), leads);
+        EXPECT_EQ (tslv::ratioLeadMeasurementCount(), measured);
+    }
 }
 
 TEST (ShiftingVoice, CachesKeepRateChannelsAndModeApart)

@@ -67,9 +67,12 @@ inline std::vector<float> render (juce::AudioPluginInstance& plugin, const std::
     return output;
 }
 
-/** Bursts of noise 40 ms long every 230 ms. A shift down an octave in low-latency mode smears
-    each burst, and how late it then seems depends a little on the bursts: up to about 2.5 ms
-    later with bursts 25 ms long or 250 ms apart. */
+/** Bursts of noise 40 ms long every 230 ms, at about -51 dBFS RMS. A shift down an octave in
+    low-latency mode smears each burst, and how late it then seems depends a little on the
+    bursts: up to about 2.5 ms later with bursts 25 ms long or 250 ms apart. The bursts are
+    quiet enough that the pitch tracker's gate stays shut: louder ones make it report stray
+    pitches as they end, and the snapping corrections that follow, which reach the shifter with
+    the bursts they were heard in, move an octave-down burst by up to 3 ms. */
 inline std::vector<float> burstTrain (double rate, double seconds)
 {
     std::vector<float> x ((size_t) (seconds * rate));
@@ -77,7 +80,7 @@ inline std::vector<float> burstTrain (double rate, double seconds)
     for (size_t i = 0; i < x.size(); ++i)
     {
         state = 1664525u * state + 1013904223u;
-        const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.5);
+        const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.01);
         x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
     }
     return x;
@@ -97,25 +100,39 @@ inline int exactLag (const std::vector<float>& x, const std::vector<float>& y, i
     return -1;
 }
 
-/** Frequency of a steady tone from its zero crossings over the second half of the signal. */
+/** Frequency of a steady tone from its upward zero crossings over the second half of the
+    signal, each placed between samples by linear interpolation. */
 inline double toneFrequency (const std::vector<float>& y, double rate)
 {
-    int crossings = 0;
-    const size_t from = y.size() / 2;
-    for (size_t n = from + 1; n < y.size(); ++n)
-        if ((y[n - 1] < 0.0f) != (y[n] < 0.0f))
-            ++crossings;
-    return crossings * rate / 2.0 / (double) (y.size() - from);
+    double first = -1.0, last = -1.0;
+    int periods = -1;
+    for (size_t n = y.size() / 2 + 1; n < y.size(); ++n)
+        if (y[n - 1] < 0.0f && y[n] >= 0.0f)
+        {
+            last = (double) (n - 1) + (double) y[n - 1] / (double) (y[n - 1] - y[n]);
+            if (first < 0.0)
+                first = last;
+            ++periods;
+        }
+    return periods > 0 && last > first ? periods * rate / (last - first) : 0.0;
 }
 
-/** Whether the plug-in moves the pitch with the pitch choice yet: a 220 Hz tone at +12. */
-inline bool transposes (juce::AudioPluginInstance& plugin, double rate)
+/** The pitch (Hz) that a steady 220 Hz tone (A3, on a note, so snapping leaves it alone) comes
+    out at with a pitch choice, on the clean wet path, at the rate and mode last prepared. */
+inline double toneThrough (juce::AudioPluginInstance& plugin, double rate, int pitchIndex)
 {
-    cleanWet (plugin, 5);
+    cleanWet (plugin, pitchIndex);
     std::vector<float> tone ((size_t) rate);
     for (size_t n = 0; n < tone.size(); ++n)
         tone[n] = 0.3f * (float) std::sin (2.0 * 3.141592653589793 * 220.0 * (double) n / rate);
-    return toneFrequency (render (plugin, tone), rate) > 330.0;
+    return toneFrequency (render (plugin, tone), rate);
+}
+
+/** Whether the plug-in moves the pitch by the pitch choice: a 220 Hz tone at +12 comes out
+    within 25 cents of 440 Hz. */
+inline bool transposes (juce::AudioPluginInstance& plugin, double rate)
+{
+    return std::abs (1200.0 * std::log2 (toneThrough (plugin, rate, 5) / 440.0)) < 25.0;
 }
 
 struct Alignment

@@ -1,5 +1,6 @@
 // Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
-// and dry paths to the sample, the wet path within 2 ms for every pitch choice.
+// and dry paths to the sample, the wet path within 2 ms for every pitch choice; and every pitch
+// choice moves the pitch by its step.
 
 #include "HostedPluginTest.h"
 #include "LatencyProbe.h"
@@ -32,14 +33,25 @@ TEST_P (HostedLatencyModes, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency
     const bool lowLatency = GetParam();
     const double rate = 48000.0;
     latency::prepare (*plugin, rate, lowLatency);
-    if (!latency::transposes (*plugin, rate))
-        GTEST_SKIP() << "the pitch choices do not move the pitch yet, so the wet path cannot line up";
+    ASSERT_TRUE (latency::transposes (*plugin, rate)) << "the pitch choices do not move the pitch";
 
     latency::Alignment a;
     latency::measureWet (*plugin, rate, lowLatency, a);
     for (int choice = 0; choice < 6; ++choice)
         EXPECT_NEAR (a.wet[choice], a.reported, 0.002 * rate)
             << latency::pitchSemitones[choice] << " st, " << (lowLatency ? "low latency" : "normal");
+}
+
+TEST_P (HostedLatencyModes, EveryPitchChoiceMovesThePitchByItsStep)
+{
+    const double rate = 48000.0;
+    latency::prepare (*plugin, rate, GetParam());
+    for (int choice = 0; choice < 6; ++choice)
+    {
+        const double expected = 220.0 * std::pow (2.0, latency::pitchSemitones[choice] / 12.0);
+        EXPECT_NEAR (1200.0 * std::log2 (latency::toneThrough (*plugin, rate, choice) / expected), 0.0, 10.0)
+            << latency::pitchSemitones[choice] << " st, " << (GetParam() ? "low latency" : "normal");
+    }
 }
 
 TEST_F (HostedLatencyTest, LowLatencyModeReportsAtMostTwoThirdsOfNormal)
