@@ -1,0 +1,29 @@
+#include "editor/SelectKey.h"
+
+#include "editor/PopupClick.h"
+
+namespace tslvkit
+{
+SelectKey::SelectKey (const briselkit::KitFonts& keyFonts, briselkit::Finish keyFinish, juce::String name,
+                      juce::Colour keyAccent) :
+    briselkit::Key (keyFonts, keyFinish, name.toUpperCase(), keyAccent, briselkit::Icon::none, false),
+    label (name.toUpperCase())
+{
+    setName (name);
+    setTitle (name);
+    setClickingTogglesState (false);
+}
+
+void SelectKey::setValueText (const juce::String& value)
+{
+    const auto shown = label + "\n" + value.toUpperCase();
+    if (shown != getButtonText())
+        setButtonText (shown);
+}
+
+void SelectKey::mouseDown (const juce::MouseEvent& event)
+{
+    if (!brisel::takePopupPress (event, onPopupClick))
+        briselkit::Key::mouseDown (event);
+}
+} // namespace tslvkit
