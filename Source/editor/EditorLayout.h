@@ -9,7 +9,6 @@ inline constexpr int baseWidth = 960;
 inline constexpr int baseHeight = 600;
 inline constexpr int minWidth = 720, minHeight = 450;
 inline constexpr int maxWidth = 1920, maxHeight = 1200;
-inline constexpr float minScale = 0.75f, maxScale = 2.0f;
 
 inline const juce::Rectangle<int> logoArea { 280, 44, 400, 104 };
 inline const juce::Rectangle<int> glowArea { 300, 152, 360, 258 };

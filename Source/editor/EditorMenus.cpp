@@ -4,6 +4,7 @@
 #include "PresetFile.h"
 #include "Presets.h"
 #include "editor/EditorTexts.h"
+#include "editor/WindowSize.h"
 
 #include <algorithm>
 
@@ -90,7 +91,7 @@ juce::PopupMenu settingsMenu (const SettingsFacts& facts)
     juce::PopupMenu menu;
 
     juce::PopupMenu sizes;
-    for (const auto scale : windowScales)
+    for (const auto scale : windowsize::scales)
     {
         const int percent = juce::roundToInt (scale * 100.0f);
         const bool current = std::abs (facts.currentScale - scale) < 0.01f;

@@ -45,9 +45,6 @@ namespace learnIds
 /** Marks a line that is never chosen, or an item that runs its own action. */
 inline constexpr int noAction = -1;
 
-/** The window scales the settings menu offers. */
-inline constexpr float windowScales[] = { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
-
 struct MainMenu
 {
     juce::PopupMenu menu;

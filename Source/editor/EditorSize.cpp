@@ -21,7 +21,7 @@ void BriselEditor::resized()
 
 void BriselEditor::setScale (float scale)
 {
-    scale = juce::jlimit (minScale, maxScale, scale);
+    scale = juce::jlimit (windowsize::minScale, windowsize::maxScale, scale);
     setSize (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
 }
 

@@ -94,12 +94,12 @@ inline bool clickAlertButton (juce::AlertWindow& alert, const juce::String& text
     return false;
 }
 
-/** The message of an alert window (JUCE keeps it in a label for screen readers). */
+/** The message of an alert window (JUCE keeps "title. message" in a label for screen readers). */
 inline juce::String alertMessage (juce::AlertWindow& alert)
 {
     for (auto* child : alert.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label->getText();
+            return label->getText().fromFirstOccurrenceOf (alert.getName() + ". ", false, false);
     return {};
 }
 
