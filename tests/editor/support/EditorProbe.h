@@ -9,6 +9,8 @@ struct EditorProbe
 
     static void tick (E& e) { e.timerCallback(); }
     static int timerInterval (E& e) { return e.getTimerInterval(); }
+    /** Stops the editor's own UI timer, for a caller that ticks it by hand. */
+    static void stopUiTimer (E& e) { e.stopTimer(); }
     static bool timerRunning (E& e) { return e.isTimerRunning(); }
     static bool needsRefresh (E& e) { return e.needsRefresh.load(); }
     static const juce::String& learnTarget (E& e) { return e.learnTarget; }
