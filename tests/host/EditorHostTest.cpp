@@ -109,7 +109,8 @@ TEST (EditorInHost, OpensResizesClosesAndReopensAtTheLastSizeWhileAudioRuns)
         }
 
         editor->setVisible (false);
-        editor.reset(); // closed at once, within the half second a resize waits to be remembered
+        pump (50); // the host's embedding answers the display asynchronously
+        editor.reset(); // closed within the half second a resize waits to be remembered
         pump (50);
     }
 
