@@ -1,3 +1,4 @@
+#include "Parameters.h"
 #include "PresetFile.h"
 #include "Presets.h"
 #include "editor/support/EditorRig.h"
@@ -215,4 +216,41 @@ TEST (EditorMainMenu, UserItemsLoadTheFileTheMenuListed)
     EXPECT_EQ (rig.processor.userPresetName, "b 10");
     EXPECT_NEAR (rig.plain ("mix"), 0.25f, 1.0e-6f);
     EXPECT_EQ (P::presetField (e).tag, "USER");
+}
+
+TEST (EditorParameters, FootKeysToggleAndEveryControlOpensItsLearnMenuOnAPopupPress)
+{
+    EditorRig rig;
+    auto& e = rig.e();
+    P::lowLatencyKey (e).onClick();
+    EXPECT_EQ (rig.plain ("lowLatency"), 1.0f);
+    EXPECT_TRUE (P::lowLatencyKey (e).getToggleState());
+    P::doubleKey (e).onClick();
+    EXPECT_EQ (rig.plain ("double"), 0.0f);
+
+    EXPECT_NE (P::engageKey (e).onPopupClick, nullptr);
+    EXPECT_NE (P::doubleKey (e).onPopupClick, nullptr);
+    EXPECT_NE (P::lowLatencyKey (e).onPopupClick, nullptr);
+    EXPECT_NE (P::keySelect (e).onPopupClick, nullptr);
+    EXPECT_NE (P::scaleSelect (e).onPopupClick, nullptr);
+    for (const auto* id : { "pitch", "crush", "squeak", "shine", "snap", "mix" })
+        EXPECT_NE (e.knobFor (id)->onPopupClick, nullptr) << id;
+}
+
+TEST (EditorParameters, KnobsShowTheirParametersTextForms)
+{
+    EditorRig rig;
+    auto& e = rig.e();
+    EXPECT_EQ (e.knobFor ("pitch")->valueText (5.0), TSLVParams::pitchText (5));
+    EXPECT_EQ (e.knobFor ("pitch")->captionText (5.0), TSLVParams::pitchName (5));
+    EXPECT_EQ (e.knobFor ("pitch")->texts.lowLabel, "-12");
+    EXPECT_EQ (e.knobFor ("pitch")->texts.highLabel, "+12");
+    EXPECT_EQ (e.knobFor ("crush")->valueText (0.354), "35 %");
+    EXPECT_EQ (e.knobFor ("crush")->captionText (0.8), TSLVParams::crushName (0.8f));
+    EXPECT_EQ (e.knobFor ("crush")->texts.highLabel, "CRUSHED");
+    EXPECT_EQ (e.knobFor ("squeak")->valueText (3.0), TSLVParams::squeakText (3.0f));
+    EXPECT_EQ (e.knobFor ("squeak")->captionText, nullptr);
+    EXPECT_EQ (e.knobFor ("snap")->captionText (1.0), TSLVParams::snapName (1.0f));
+    EXPECT_EQ (e.knobFor ("mix")->valueText (1.0), "100 %");
+    EXPECT_EQ (e.knobFor ("shine")->valueText (0.6), "60 %");
 }
