@@ -12,14 +12,6 @@ namespace texts = brisel::texts;
 
 namespace
 {
-juce::Typeface::Ptr embeddedTypeface (const char* fileName)
-{
-    const auto bytes = brisel::resources::editorFile (fileName);
-    if (bytes.data == nullptr)
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (bytes.data, (size_t) bytes.size);
-}
-
 juce::String percentText (double v) { return juce::String (juce::roundToInt (v * 100.0)) + " %"; }
 } // namespace
 
@@ -65,8 +57,7 @@ BriselEditor::BriselEditor (TSLVProcessor& p, brisel::EditorServices servicesToU
     outMeter.setOpaque (true);
 
     // Typefaces and the wordmark from the embedded files; a missing one falls back quietly.
-    fonts.regular = embeddedTypeface ("DMSans-Regular.ttf");
-    fonts.bold = embeddedTypeface ("DMSans-Bold.ttf");
+    fonts = brisel::Fonts::embedded();
     kitFonts.regular = fonts.regular;
     kitFonts.bold = fonts.bold;
     wordmark = brisel::resources::editorImage ("orlen-sound-wordmark-white.png");

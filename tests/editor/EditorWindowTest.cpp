@@ -175,8 +175,15 @@ TEST (EditorWindow, AWindowOfAnotherShapeShowsBlackWhereTheContentEnds)
 
 TEST (EditorWindow, TheSettingsMenuSizesTheWindowOpensNoticesAndTheAboutBox)
 {
+    if (!testing_support::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
     EditorRig rig;
     auto& e = rig.e();
+    juce::Component hostWindow; // the panel takes the keyboard focus, so the editor must show
+    hostWindow.setSize (1920, 1200);
+    testing_support::DesktopWindow window (hostWindow);
+    hostWindow.addAndMakeVisible (e);
     rig.userArea = juce::Rectangle<int> (0, 0, 1280, 800);
     auto rows = rowsOf (e.buildSettingsMenu());
     EXPECT_TRUE (find (rows, "125 %")->enabled);
@@ -263,8 +270,13 @@ TEST (EditorWindow, ClosingShutsItsOwnMenusAndAlertsButNotOthers)
 
     EditorRig rig;
     EditorRig other;
-    testing_support::DesktopWindow window (rig.e());
-    testing_support::DesktopWindow otherWindow (other.e());
+    juce::Component hostWindow, otherHostWindow;
+    for (auto* host : { &hostWindow, &otherHostWindow })
+        host->setSize (960, 600);
+    testing_support::DesktopWindow window (hostWindow);
+    testing_support::DesktopWindow otherWindow (otherHostWindow);
+    hostWindow.addAndMakeVisible (rig.e());
+    otherHostWindow.addAndMakeVisible (other.e());
 
     const auto menus = [] (juce::LookAndFeel* lookAndFeel)
     {
