@@ -2,7 +2,6 @@
 
 #include "editor/HeaderIcons.h"
 #include "editor/Palette.h"
-#include "editor/PopupClick.h"
 
 namespace brisel
 {
@@ -32,8 +31,20 @@ Layout EngageKey::layout() const
 
 void EngageKey::mouseDown (const juce::MouseEvent& event)
 {
-    if (!takePopupPress (event, onPopupClick))
+    if (!popupPress.takePress (event, onPopupClick))
         juce::Button::mouseDown (event);
+}
+
+void EngageKey::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeDrag())
+        juce::Button::mouseDrag (event);
+}
+
+void EngageKey::mouseUp (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeRelease())
+        juce::Button::mouseUp (event);
 }
 
 bool EngageKey::hitTest (int x, int y)

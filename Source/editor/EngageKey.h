@@ -2,6 +2,7 @@
 
 #include "editor/Fonts.h"
 #include "editor/LayoutRecords.h"
+#include "editor/PopupPress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,10 +28,13 @@ public:
     Layout layout() const;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
     bool hitTest (int x, int y) override;
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
+    PopupPress popupPress;
     const Fonts* fonts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EngageKey)

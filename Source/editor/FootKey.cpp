@@ -1,7 +1,5 @@
 #include "editor/FootKey.h"
 
-#include "editor/PopupClick.h"
-
 namespace tslvkit
 {
 FootKey::FootKey (const briselkit::KitFonts& keyFonts, briselkit::Finish keyFinish, juce::String name,
@@ -14,7 +12,19 @@ FootKey::FootKey (const briselkit::KitFonts& keyFonts, briselkit::Finish keyFini
 
 void FootKey::mouseDown (const juce::MouseEvent& event)
 {
-    if (!brisel::takePopupPress (event, onPopupClick))
+    if (!popupPress.takePress (event, onPopupClick))
         briselkit::Key::mouseDown (event);
+}
+
+void FootKey::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeDrag())
+        briselkit::Key::mouseDrag (event);
+}
+
+void FootKey::mouseUp (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeRelease())
+        briselkit::Key::mouseUp (event);
 }
 } // namespace tslvkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KitKey.h"
+#include "editor/PopupPress.h"
 
 #include <functional>
 
@@ -17,8 +18,12 @@ public:
     std::function<void()> onPopupClick;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
 private:
+    brisel::PopupPress popupPress;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FootKey)
 };
 } // namespace tslvkit

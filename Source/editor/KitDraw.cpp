@@ -1,6 +1,7 @@
 #include "editor/KitDraw.h"
 
 #include "editor/KitFinishes.h"
+#include "editor/PixelGrid.h"
 
 #include <cmath>
 
@@ -17,10 +18,7 @@ namespace
     juce::Colour offGradientBottom (const State& s) { return juce::Colour (s.hovered ? 0xffe9ebef : 0xffdfe2e7); }
 } // namespace
 
-float Draw::physicalScale (juce::Graphics& g)
-{
-    return juce::jmax (g.getInternalContext().getPhysicalPixelScaleFactor(), 0.25f);
-}
+float Draw::physicalScale (juce::Graphics& g) { return motion::pixelgrid::scaleOf (g); }
 
 juce::Rectangle<float> Draw::snapToPixels (juce::Rectangle<float> a, float p)
 {

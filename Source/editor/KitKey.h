@@ -19,6 +19,10 @@ public:
     /** The area the key draws in: its bounds less half a pixel at the sides and one at top and bottom. */
     juce::Rectangle<float> keyArea() const;
 
+    /** The shift, in local units, that puts the key's origin on a whole device pixel
+        when the window's scale leaves it between pixels (558 units at 1.25 is pixel 697.5). */
+    juce::Point<float> pixelGridShift (float physicalScale) const;
+
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 protected:

@@ -60,12 +60,9 @@ bool KitKnob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) 
 void KitKnob::paint (juce::Graphics& g)
 {
     if (knobSize != KnobSize::small)
-    {
         Knob::paint (g);
-        return;
-    }
-    painter.draw (g, centre, size, (float) valueToProportionOfLength (getValue()), state());
-    briselkit::draw (g, kitLayout());
+    else
+        paintDial (g, centre, size, kitLayout());
 }
 
 void KitKnob::valueChanged() { repaint(); }

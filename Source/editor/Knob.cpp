@@ -1,6 +1,7 @@
 #include "editor/Knob.h"
 
 #include "editor/KnobLayout.h"
+#include "editor/PixelGrid.h"
 
 namespace briselkit
 {
@@ -116,10 +117,17 @@ void Knob::mouseDoubleClick (const juce::MouseEvent& e)
 
 bool Knob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) x, (float) y }) <= size / 2.0f + 4.0f; }
 
-void Knob::paint (juce::Graphics& g)
+void Knob::paint (juce::Graphics& g) { paintDial (g, centre, size, layout()); }
+
+void Knob::paintDial (juce::Graphics& g, juce::Point<float> dialCentre, float dialSize, const Layout& dialTexts)
 {
-    painter.draw (g, centre, size, (float) valueToProportionOfLength (getValue()), state());
-    briselkit::draw (g, layout());
+    // Keeps the cached body on whole window pixels when the scaled layout places
+    // this knob between them; everything moves by less than a pixel.
+    juce::Graphics::ScopedSaveState saved (g);
+    const float scale = motion::pixelgrid::scaleOf (g);
+    g.addTransform (juce::AffineTransform::translation (motion::pixelgrid::originOnGrid (getPosition(), scale)));
+    painter.draw (g, dialCentre, dialSize, (float) valueToProportionOfLength (getValue()), state());
+    briselkit::draw (g, dialTexts);
 }
 
 void Knob::focusGained (FocusChangeType) { repaint(); }

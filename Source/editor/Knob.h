@@ -50,6 +50,10 @@ public:
     bool popupDown = false;    // the current press is a pop-up-menu press
     bool marked = false;       // waiting for a MIDI controller to learn
 
+protected:
+    /** The painter's dial at this centre and size, then the given texts. */
+    void paintDial (juce::Graphics& g, juce::Point<float> dialCentre, float dialSize, const Layout& dialTexts);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

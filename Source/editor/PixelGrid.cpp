@@ -27,6 +27,12 @@ juce::AffineTransform localToPicture (juce::Point<int> viewPosition, juce::Recta
         .translated ((float) -pixels.getX(), (float) -pixels.getY());
 }
 
+juce::Point<float> originOnGrid (juce::Point<int> viewPosition, float scale)
+{
+    const auto origin = viewPosition.toFloat() * scale;
+    return { (std::round (origin.x) - origin.x) / scale, (std::round (origin.y) - origin.y) / scale };
+}
+
 void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
            float scale)
 {

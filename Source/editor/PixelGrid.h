@@ -23,6 +23,11 @@ juce::Rectangle<int> coveredPixels (juce::Rectangle<int> boundsInParent, float s
 /** Maps the view's local units to the pixels of a picture covering `pixels`. */
 juce::AffineTransform localToPicture (juce::Point<int> viewPosition, juce::Rectangle<int> pixels, float scale);
 
+/** The translation, in the view's own units, that moves its origin onto the pixel
+    grid. A view that adds it before drawing, and snaps a cached picture to whole
+    pixels in its own units, blits that picture unresampled (the knobs do). */
+juce::Point<float> originOnGrid (juce::Point<int> viewPosition, float scale);
+
 /** Draws such a picture in the view's paint: a plain blit onto whole pixels. */
 void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
            float scale);

@@ -1,7 +1,5 @@
 #include "editor/SelectKey.h"
 
-#include "editor/PopupClick.h"
-
 namespace tslvkit
 {
 SelectKey::SelectKey (const briselkit::KitFonts& keyFonts, briselkit::Finish keyFinish, juce::String name,
@@ -23,7 +21,19 @@ void SelectKey::setValueText (const juce::String& value)
 
 void SelectKey::mouseDown (const juce::MouseEvent& event)
 {
-    if (!brisel::takePopupPress (event, onPopupClick))
+    if (!popupPress.takePress (event, onPopupClick))
         briselkit::Key::mouseDown (event);
+}
+
+void SelectKey::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeDrag())
+        briselkit::Key::mouseDrag (event);
+}
+
+void SelectKey::mouseUp (const juce::MouseEvent& event)
+{
+    if (!popupPress.takeRelease())
+        briselkit::Key::mouseUp (event);
 }
 } // namespace tslvkit

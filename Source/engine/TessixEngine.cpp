@@ -43,24 +43,17 @@ void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const
     tracker.prepare (sampleRate);
     voice.prepare (sampleRate, 2, lowLatency);
 
-    // In normal mode the wet path waits for the tracker; in low-latency mode it does not,
-    // and the voice shortens its delay of downward pitch changes by the tracker's lag instead.
+    // In normal mode the wet path waits for the tracker; in low-latency mode it does not, so its
+    // pitch requests come that much late and the voice holds them back that much less.
     const int trackerSamples = tracker.getLatencySamples();
-    if (lowLatency)
-    {
-        trackerLatency = 0;
-        const double blocks = (double) trackerSamples / (double) std::max (1, voice.blockSize);
-        voice.trackerLagBlocks = std::max (0, (int) std::nearbyint (blocks));
-    }
-    else
-    {
-        trackerLatency = trackerSamples;
-        voice.trackerLagBlocks = 0;
-    }
+    trackerLatency = lowLatency ? 0 : trackerSamples;
 
     const auto measured = measureStepDelays (sampleRate, lowLatency);
     std::copy (measured.begin(), measured.end(), stepDelays);
     stepDelayMax = *std::max_element (measured.begin(), measured.end());
+
+    voice.setRatioLeads (measureRatioLeads (sampleRate, lowLatency));
+    voice.trackerLagSamples = lowLatency ? trackerSamples : 0;
 
     latencySamples = stepDelayMax + voice.delaySamples + trackerLatency;
 

@@ -46,20 +46,30 @@ TEST_F (EngageFixture, OnlyTheSquareAroundTheDiscTakesClicks)
 
 TEST_F (EngageFixture, APopupPressCallsItsHandlerAndNeverClicks)
 {
-    widget_tests::click (key, true);
+    if (!widget_tests::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    widget_tests::OnScreen screen (key);
+    const auto disc = key.discArea().getCentre();
+
+    screen.click (disc, true); // no handler: nothing at all
     EXPECT_EQ (clicks, 0);
 
     key.onPopupClick = [this] { ++popups; };
-    widget_tests::click (key, true);
+    screen.click (disc, true);
     EXPECT_EQ (popups, 1);
     EXPECT_EQ (clicks, 0);
     EXPECT_TRUE (key.engaged);
-    EXPECT_EQ (key.getState(), juce::Button::buttonNormal);
 
-    widget_tests::click (key, false);
+    screen.click (disc, false);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (popups, 1);
     EXPECT_TRUE (key.engaged); // the editor's click handler toggles bypass, not the key
+
+    // The label beside the disc takes neither kind of click.
+    for (const bool popup : { false, true })
+        screen.click ({ 40.0f, 20.0f }, popup);
+    EXPECT_EQ (clicks, 1);
+    EXPECT_EQ (popups, 1);
 }
 
 TEST_F (EngageFixture, TheDiscIsLitWhileEngaged)

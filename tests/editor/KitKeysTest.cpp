@@ -285,6 +285,35 @@ TEST (KitKeyTest, BodyEdgesAreCrispAtEveryScaleAndAPressLowersTheBodyOnly)
     EXPECT_EQ (inkBounds (juce::Button::buttonDown), up);
 }
 
+TEST (KitKeyTest, KeysPlacedBetweenPixelsByTheWindowScaleStillDrawOnThePixelGrid)
+{
+    // The editor's content is scaled as a whole: at 1.25 the DOUBLE key's top (558 units)
+    // falls on pixel 697.5.
+    const auto fonts = briselkit::KitFonts::embedded();
+    juce::Component window, content;
+    tslvkit::FootKey key (fonts, Finish::pearl, "Double", "DOUBLE", accent, true);
+    window.setBounds (0, 0, 1920, 1200);
+    window.addAndMakeVisible (content);
+    content.setBounds (0, 0, 960, 600);
+    content.addAndMakeVisible (key);
+    key.setBounds (360, 558, 92, 28);
+
+    for (const float scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        content.setTransform (juce::AffineTransform::scale (scale));
+        const auto shift = key.pixelGridShift (scale);
+        EXPECT_LT (std::abs (shift.y * scale), 0.5001f);
+        EXPECT_NEAR (std::fmod ((558.0f + shift.y) * scale, 1.0f), 0.0f, 1e-3);
+
+        const auto image = widget_tests::render (window, 1.0f);
+        const int column = (int) ((360.0f + 46.0f) * scale);
+        const int top = firstRowOver (image, column, 1);
+        ASSERT_GE (top, 0);
+        EXPECT_GE (image.getPixelAt (column, top).getAlpha(), 250) << "top edge row " << top << " is blurred";
+    }
+}
+
 TEST (FootKeyTest, LitWhileEnabledDimmedWithAGreyLedWhenDisabled)
 {
     const auto fonts = briselkit::KitFonts::embedded();
@@ -334,20 +363,20 @@ TEST (SelectKeyTest, ShowsItsLabelOverTheUpperCasedValue)
 template <typename KeyType> void checkClicks (KeyType& key)
 {
     int clicks = 0, popups = 0;
-    key.setVisible (true);
     key.setBounds (0, 0, 92, 28);
     key.onClick = [&] { ++clicks; };
+    widget_tests::OnScreen screen (key);
 
-    widget_tests::click (key, true); // no handler: nothing at all
+    screen.clickCentre (true); // no handler: nothing at all
     EXPECT_EQ (clicks, 0);
 
     key.onPopupClick = [&] { ++popups; };
-    widget_tests::click (key, true);
+    screen.clickCentre (true);
     EXPECT_EQ (popups, 1);
     EXPECT_EQ (clicks, 0);
     EXPECT_FALSE (key.getToggleState());
 
-    widget_tests::click (key, false);
+    screen.clickCentre (false);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (popups, 1);
     EXPECT_FALSE (key.getToggleState()); // the editor sets the state from the parameter
@@ -355,6 +384,8 @@ template <typename KeyType> void checkClicks (KeyType& key)
 
 TEST (KitKeyClicksTest, APopupPressNeverTogglesOrOpensTheChoices)
 {
+    if (!widget_tests::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const auto fonts = briselkit::KitFonts::embedded();
     {
         SCOPED_TRACE ("foot key");

@@ -3,6 +3,7 @@
 // live layers (arc, pointer, rings) over them.
 
 #include "editor/KnobPainter.h"
+#include "editor/KitKnob.h"
 #include "editor/Palette.h"
 
 #include <gtest/gtest.h>
@@ -293,5 +294,87 @@ TEST (KnobPainterTest, GlassWindowsFrostTheirBackdrop)
     render (bare, 1.0f, { 120, 120 }, 150, 0.5f);
     EXPECT_TRUE (bare.frost.isNull());
     EXPECT_FALSE (bare.lightFrost);
+}
+} // namespace
+
+namespace
+{
+// The knob component paints through its painter: snapshots at the physical
+// scales the editor meets build the body once per scale and reuse it while only
+// the value moves.
+TEST (KnobPainterTest, AKnobComponentCachesItsBodyPerPhysicalScale)
+{
+    const auto fonts = briselkit::KitFonts::embedded();
+    juce::Component content; // the editor's 960 x 600 base layout
+    content.setBounds (0, 0, 960, 600);
+    tslvkit::KitKnob knob (fonts, Finish::pearl, KnobSize::large, "Pitch", accent, { 168, 318 }, 150);
+    knob.setRange (0.0, 5.0, 1.0);
+    content.addAndMakeVisible (knob);
+
+    for (auto [scale, pixels] : { std::pair { 1.0f, 188 }, std::pair { 1.25f, 235 }, std::pair { 2.0f, 376 } })
+    {
+        SCOPED_TRACE (scale);
+        knob.setValue (1.0);
+        const auto before = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+        EXPECT_EQ (before.getWidth(), juce::roundToInt (960 * scale));
+        EXPECT_EQ (knob.painter.cacheScale, scale);
+        EXPECT_EQ (knob.painter.body.getWidth(), pixels);
+        const auto* body = pixelsOf (knob.painter.body);
+
+        knob.setValue (4.0);
+        const auto after = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+        EXPECT_EQ (pixelsOf (knob.painter.body), body);
+        EXPECT_FALSE (samePixels (before, after)); // the value did move
+    }
+}
+} // namespace
+
+namespace
+{
+// In the editor the knobs sit in a scaled 960 x 600 layout, so at 1.25 or 1.5 a
+// knob's own origin falls between window pixels; its body still lands on whole
+// pixels, unresampled.
+TEST (KnobPainterTest, KnobsInTheScaledLayoutBlitTheirBodyOnWholeWindowPixels)
+{
+    const auto fonts = briselkit::KitFonts::embedded();
+    juce::Component content;
+    content.setBounds (0, 0, 960, 600);
+    struct Placed
+    {
+        KnobSize knobSize;
+        juce::Point<float> centre;
+        float size;
+    };
+    for (const auto& p : { Placed { KnobSize::large, { 168, 318 }, 150 }, Placed { KnobSize::medium, { 480, 470 }, 64 },
+                           Placed { KnobSize::small, { 178, 572 }, 22 } })
+    {
+        tslvkit::KitKnob knob (fonts, Finish::pearl, p.knobSize, {}, accent, p.centre, p.size);
+        knob.setRange (0.0, 1.0);
+        knob.setValue (0.0); // no arc; the pointer sits lower left
+        content.addAndMakeVisible (knob);
+
+        for (float scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (p.size) + " at " + juce::String (scale));
+            const auto window = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+            const auto& body = knob.painter.body;
+            const float extent = knob.painter.bodyExtent;
+            // The knob's origin rounded to a window pixel, plus the body's snapped offset from it
+            // (both rounded halves away from zero).
+            const auto origin = knob.getPosition().toFloat();
+            const int left =
+                (int) (std::round (origin.x * scale) + std::round ((knob.centre.x - extent / 2.0f) * scale));
+            const int top =
+                (int) (std::round (origin.y * scale) + std::round ((knob.centre.y - extent / 2.0f) * scale));
+
+            int differing = 0;
+            for (int y = 0; y < body.getHeight(); ++y)
+                for (int x = body.getWidth() / 2 + 1; x < body.getWidth(); ++x)
+                    if (body.getPixelAt (x, y).getAlpha() == 255) // where the window's black does not show through
+                        differing += window.getPixelAt (left + x, top + y) != body.getPixelAt (x, y);
+            EXPECT_EQ (differing, 0);
+        }
+        content.removeChildComponent (&knob);
+    }
 }
 } // namespace

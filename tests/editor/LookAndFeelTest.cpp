@@ -336,6 +336,13 @@ TEST_F (LookAndFeelComponents, FontsCursorsAndColours)
     EXPECT_FLOAT_EQ (substituted.getHeight(), 19.0f);
     EXPECT_EQ (lookAndFeel.getLabelFont (namedFace), namedFace.getFont());
 
+    // Without the embedded faces the platform's sans-serif takes over, and it is really there.
+    brisel::LookAndFeel fallback { brisel::Fonts {} };
+    const auto fallbackFont = fallback.getPopupMenuFont();
+    EXPECT_NE (fallbackFont.getTypefaceName(), "DM Sans");
+    ASSERT_NE (fallbackFont.getTypefacePtr(), nullptr);
+    EXPECT_GT (fallbackFont.getStringWidthFloat ("Window size"), 40.0f);
+
     juce::TextButton button;
     juce::Slider slider;
     juce::Label label;

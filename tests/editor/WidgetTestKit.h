@@ -9,36 +9,52 @@
 
 namespace widget_tests
 {
-/** A press (or release) at a point of the component with the given buttons held. */
-inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             at,
-             mods,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             at,
-             now,
-             1,
-             false };
-}
+inline bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
 
-/** Presses and releases the button at its centre: a left click or a pop-up click. */
-inline void click (juce::Component& component, bool popupClick)
+/** The component in a window of its own, so that mouse input goes through JUCE's own
+    dispatch: hit tests, the mouse-over state, drags and the pop-up flag. */
+class OnScreen
 {
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const juce::ModifierKeys held (popupClick ? juce::ModifierKeys::rightButtonModifier
-                                              : juce::ModifierKeys::leftButtonModifier);
-    component.mouseDown (mouseEvent (component, centre, held));
-    component.mouseUp (mouseEvent (component, centre, juce::ModifierKeys()));
-}
+public:
+    explicit OnScreen (juce::Component& c) : component (c)
+    {
+        component.setVisible (true);
+        component.addToDesktop (0);
+    }
+
+    ~OnScreen() { component.removeFromDesktop(); }
+
+    /** Moves to a point of the component, presses, drags a pixel and releases there:
+        a left click, or a pop-up click with the hand not quite still. */
+    void click (juce::Point<float> at, bool popupClick)
+    {
+        const juce::ModifierKeys held (popupClick ? juce::ModifierKeys::rightButtonModifier
+                                                  : juce::ModifierKeys::leftButtonModifier);
+        const auto nudged = at + juce::Point<float> (1.0f, 0.0f);
+        send (at, {});
+        send (at, held);
+        send (nudged, held);
+        send (nudged, {});
+    }
+
+    void clickCentre (bool popupClick) { click (component.getLocalBounds().getCentre().toFloat(), popupClick); }
+
+private:
+    void send (juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        auto* peer = component.getPeer();
+        if (peer == nullptr)
+            return;
+        // JUCE asks the system where the pointer is to decide whether it is over the button.
+        juce::Desktop::setMousePosition (component.localPointToGlobal (at).roundToInt());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                ++time);
+    }
+
+    juce::Component& component;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
 
 /** The component painted into a clear image at this physical pixel scale. */
 inline juce::Image render (juce::Component& component, float scale, juce::Colour background = {})

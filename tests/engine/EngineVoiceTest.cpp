@@ -47,13 +47,15 @@ TEST (EngineVoice, ARatePreparedBeforeComesFromTheCaches)
     EXPECT_EQ (tslv::stepDelayMeasurementCount(), stepMeasurements);
 }
 
-TEST (EngineVoice, NormalModeClearsTheTrackerLagOfLowLatencyMode)
+TEST (EngineVoice, TheVoiceHoldsRequestsByTheLeadsLessTheTrackerLagInLowLatencyOnly)
 {
     auto engine = std::make_unique<TessixEngine>();
-    engine->prepare (48000.0, 512, true, TessixSettings {});
-    engine->voice.trackerLagBlocks = 5; // as a tracker with latency would leave it
-    engine->prepare (48000.0, 512, false, TessixSettings {});
-    EXPECT_EQ (engine->voice.trackerLagBlocks, 0);
+    for (const bool lowLatency : { true, false, true })
+    {
+        engine->prepare (48000.0, 512, lowLatency, TessixSettings {});
+        EXPECT_EQ (engine->voice.ratioLeads, tslv::measureRatioLeads (48000.0, lowLatency));
+        EXPECT_EQ (engine->voice.trackerLagSamples, lowLatency ? engine->tracker.getLatencySamples() : 0);
+    }
 }
 
 TEST (EngineVoice, ProcessAllocatesNothingWhileThePitchChoiceMoves)
