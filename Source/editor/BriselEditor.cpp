@@ -192,7 +192,7 @@ void BriselEditor::makeKnob (std::unique_ptr<tslvkit::KitKnob>& slot, const char
 
     auto* parameter = processor.parameters.getParameter (paramID);
     jassert (parameter != nullptr);
-    attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, nullptr));
+    attachments.push_back (std::make_unique<brisel::KnobBinding> (*parameter, knob));
     knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
                                     juce::ModifierKeys::altModifier);
     knob.onPopupClick = [this, id = juce::String (paramID)] { showLearnMenu (id); };

@@ -7,6 +7,7 @@
 #include "editor/Fonts.h"
 #include "editor/FootKey.h"
 #include "editor/KitKnob.h"
+#include "editor/KnobBinding.h"
 #include "editor/LedMeter.h"
 #include "editor/LogoView.h"
 #include "editor/LookAndFeel.h"
@@ -159,7 +160,7 @@ private:
     motion::LogoView logo;
     motion::SpriteView glow, sparkleL, sparkleR;
     std::unique_ptr<tslvkit::KitKnob> pitchKnob, crushKnob, squeakKnob, shineKnob, snapKnob, mixKnob;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
+    std::vector<std::unique_ptr<brisel::KnobBinding>> attachments;
     brisel::DarkKey menuKey, saveKey, previousKey, nextKey, aKey, bKey, copyKey, undoKey, redoKey, settingsKey, helpKey;
     brisel::PresetField presetField;
     brisel::LedMeter inMeter, outMeter;

@@ -30,6 +30,10 @@ juce::String BriselEditor::presetName() const
 
 void BriselEditor::refreshKeys()
 {
+    // The knobs follow their parameters here, on the message thread (see KnobBinding).
+    for (auto& binding : attachments)
+        binding->pull();
+
     const bool onB = processor.activeSlot.load() == TSLVProcessor::Slot::B;
     if (aKey.lit == onB || bKey.lit != onB)
     {

@@ -162,7 +162,7 @@ TEST (EditorParameters, EveryControlIsBoundToItsParameter)
         auto* knob = e.knobFor (id);
         ASSERT_NE (knob, nullptr) << id;
         core_test::hostSets (rig.processor, id, rig.param (id).convertFrom0to1 (0.25f));
-        core_test::pumpPendingMessages(); // attachments follow host changes asynchronously
+        rig.tickAfter (33.0); // knobs follow host changes at the next tick
         EXPECT_NEAR (knob->getValue(), rig.plain (id), 1.0e-4) << id;
         EXPECT_EQ (knob->getDoubleClickReturnValue(), rig.param (id).convertFrom0to1 (rig.param (id).getDefaultValue()))
             << id;
