@@ -4,6 +4,7 @@
 #include "PresetFile.h"
 #include "Presets.h"
 #include "UntrustedXml.h"
+#include "editor/BriselEditor.h"
 
 #include <cmath>
 
@@ -193,7 +194,7 @@ juce::AudioProcessorParameter* TSLVProcessor::getBypassParameter() const
     return parameters.getParameter (TSLVParams::ids::bypass);
 }
 
-juce::AudioProcessorEditor* TSLVProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* TSLVProcessor::createEditor() { return new BriselEditor (*this); }
 bool TSLVProcessor::hasEditor() const { return true; }
 
 int TSLVProcessor::getNumPrograms() { return (int) TSLVPresets::all().size(); }
