@@ -1,5 +1,6 @@
 #include "RbVoice.h"
 
+#include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ namespace
 
     /** The smallest power of two above 4 blocks plus 10239 samples. */
     int ringCapacity (int blockSize) { return (int) std::bit_ceil ((unsigned) (4 * blockSize + 10240)); }
+
+    using VoiceDelayKey = std::tuple<int, int, bool>;
+
+    /** The voice-delay cache's first contents: the delays measured when the plug-in was built. */
+    std::map<VoiceDelayKey, int> builtInVoiceDelays()
+    {
+        std::map<VoiceDelayKey, int> delays;
+        for (const auto& entry : builtin::voiceDelays())
+            delays.emplace (std::make_tuple (entry.rate, entry.channels, entry.lowLatency), entry.samples);
+        return delays;
+    }
 
     Shifter::Options shifterOptions (bool lowLatency)
     {
@@ -101,7 +113,7 @@ int RbVoice::lagBlocksFor (int delay, int block)
 
 int RbVoice::delaySearchLimit (double rate) { return (int) std::ceil (16384.0 * std::max (1.0, rate / 48000.0)); }
 
-void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency)
+void RbVoice::build (double newSampleRate, int newChannels, bool newLowLatency)
 {
     sampleRate = newSampleRate;
     channels = std::clamp (newChannels, 1, 2);
@@ -129,10 +141,15 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
     std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
 
     warmUp();
+}
+
+void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency)
+{
+    build (newSampleRate, newChannels, newLowLatency);
 
     {
         static std::mutex cacheLock;
-        static std::map<std::tuple<int, int, bool>, int> cache;
+        static std::map<VoiceDelayKey, int> cache = builtInVoiceDelays();
 
         const std::lock_guard<std::mutex> lock (cacheLock);
         const auto key = std::make_tuple (roundedRate (sampleRate), channels, lowLatency);
@@ -150,6 +167,13 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
 
     lagBlocks = lagBlocksFor (delaySamples, blockSize);
     reset();
+}
+
+int measureVoiceDelay (double sampleRate, int channels, bool lowLatency)
+{
+    RbVoice voice;
+    voice.build (sampleRate, channels, lowLatency);
+    return voice.measureDelay();
 }
 
 void RbVoice::shiftSilence (int blocks)

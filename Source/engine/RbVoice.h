@@ -34,7 +34,12 @@ public:
 
     static constexpr int historySize = 32;
 
+    /** Builds and warms up the shifter, takes the delay from the cache (measuring it there the
+        first time a rate, channel count and mode are seen) and resets. */
     void prepare (double sampleRate, int channels, bool lowLatency);
+
+    /** Builds and warms up the shifter and sizes every buffer, without the delay. */
+    void build (double sampleRate, int channels, bool lowLatency);
     void reset();
     void process (const float* const* input, float* const* output, int count, bool);
 
@@ -103,6 +108,12 @@ private:
     to no shift, in samples; negative where a choice comes out earlier than no shift. Measured
     once per rate and mode and cached for the process. */
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency);
+
+/** The voice's delay measured afresh, past every cache: what a first prepare would measure. */
+int measureVoiceDelay (double sampleRate, int channels, bool lowLatency);
+
+/** The step delays measured afresh, past every cache. */
+std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency);
 
 /** Lags (in samples) measureStepDelays searches: up to the voice's own delay plus 8192 samples
     at 48 kHz, in proportion at other rates. */

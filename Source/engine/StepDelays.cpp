@@ -1,3 +1,4 @@
+#include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 
@@ -153,10 +154,23 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate)
     return voiceDelay + beyond;
 }
 
+std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency)
+{
+    return measure (sampleRate, lowLatency);
+}
+
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency)
 {
+    using Key = std::pair<int, bool>;
     static std::mutex cacheLock;
-    static std::map<std::pair<int, bool>, std::array<int, 6>> cache;
+    static std::map<Key, std::array<int, 6>> cache = []
+    {
+        // The first contents: the step delays measured when the plug-in was built.
+        std::map<Key, std::array<int, 6>> delays;
+        for (const auto& entry : builtin::stepDelays())
+            delays.emplace (Key { entry.rate, entry.lowLatency }, entry.samples);
+        return delays;
+    }();
 
     const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
     {

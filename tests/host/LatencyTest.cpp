@@ -1,10 +1,13 @@
 // Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
-// and dry paths to the sample, the wet path within 2 ms for every pitch choice.
+// and dry paths to the sample, the wet path within 2 ms for every pitch choice, at the common
+// rates and at the high ones, where the voice runs at half or a quarter of the rate.
 
 #include "HostedPluginTest.h"
 #include "LatencyProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -13,11 +16,15 @@ using HostedLatencyTest = hosted::PluginTest;
 class HostedLatencyModes : public HostedLatencyTest, public ::testing::WithParamInterface<bool>
 {
 };
+
+class HostedWetAlignment : public HostedLatencyTest, public ::testing::WithParamInterface<std::tuple<double, bool>>
+{
+};
 } // namespace
 
 TEST_P (HostedLatencyModes, BypassAndDryArriveExactlyAtTheReportedLatency)
 {
-    for (const double rate : { 44100.0, 96000.0 })
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
     {
         latency::Alignment a;
         latency::measureExact (*plugin, rate, GetParam(), a);
@@ -27,10 +34,9 @@ TEST_P (HostedLatencyModes, BypassAndDryArriveExactlyAtTheReportedLatency)
     }
 }
 
-TEST_P (HostedLatencyModes, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency)
+TEST_P (HostedWetAlignment, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency)
 {
-    const bool lowLatency = GetParam();
-    const double rate = 48000.0;
+    const auto [rate, lowLatency] = GetParam();
     latency::prepare (*plugin, rate, lowLatency);
     if (!latency::transposes (*plugin, rate))
         GTEST_SKIP() << "the pitch choices do not move the pitch yet, so the wet path cannot line up";
@@ -49,5 +55,24 @@ TEST_F (HostedLatencyTest, LowLatencyModeReportsAtMostTwoThirdsOfNormal)
     EXPECT_LE (3 * low, 2 * normal) << low << " against " << normal;
 }
 
+TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
+{
+    // Eight times the latency at 48 kHz, plus what the resampling adds: under 2 ms.
+    for (const bool lowLatency : { false, true })
+    {
+        const int at48k = latency::prepare (*plugin, 48000.0, lowLatency);
+        const int at384k = latency::prepare (*plugin, 384000.0, lowLatency);
+        EXPECT_GT (at384k, 8 * at48k);
+        EXPECT_LT (at384k - 8 * at48k, 0.002 * 384000.0);
+    }
+    EXPECT_TRUE (latency::transposes (*plugin, 384000.0));
+}
+
 INSTANTIATE_TEST_SUITE_P (Modes, HostedLatencyModes, ::testing::Values (false, true),
                           [] (const auto& info) { return info.param ? "LowLatency" : "Normal"; });
+
+INSTANTIATE_TEST_SUITE_P (
+    RatesAndModes, HostedWetAlignment,
+    ::testing::Combine (::testing::Values (48000.0, 88200.0, 96000.0, 192000.0), ::testing::Values (false, true)),
+    [] (const auto& info)
+    { return std::to_string ((int) std::get<0> (info.param)) + (std::get<1> (info.param) ? "LowLatency" : "Normal"); });
