@@ -1,4 +1,4 @@
-# The delays the engine's caches start with (voice delay, step delays, tracker latency at the
+# The delays the engine's caches start with (voice delay, step delays, ratio leads, tracker latency at the
 # voice rates of the standard host rates), measured at build time by running the plug-in's own
 # measurement code. The measuring program is built from those sources directly: it cannot link
 # TessalineVocals, which contains its output. Any change to them measures again.
@@ -9,6 +9,7 @@ add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/Source/engine/LiveShifter.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp"
     ${TSLV_PITCHDSP_SOURCES})
 target_include_directories(MeasureBuiltInDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")

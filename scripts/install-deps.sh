@@ -14,7 +14,8 @@ packages=(
     libgtest-dev googletest
     clang libclang-rt-dev
     xvfb xauth
-    python3 python3-pil python3-numpy
+    fonts-dejavu-core # the sans-serif and monospaced faces the editor falls back to
+    python3 python3-pil python3-numpy python3-fonttools
 )
 
 missing=()

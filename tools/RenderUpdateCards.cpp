@@ -4,8 +4,9 @@
 //   RenderUpdateCards <output-folder>
 //
 // Run it under a virtual display (xvfb-run) on a machine without a screen. The card
-// draws with the look-and-feel it inherits; here that is the library's default.
+// draws with the look-and-feel it inherits: here the editor's, as in the plug-in.
 
+#include "editor/LookAndFeel.h"
 #include "update/support/CheckerProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,7 +66,9 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     folder.createDirectory();
 
+    brisel::LookAndFeel lookAndFeel { brisel::Fonts::embedded() };
     StandInEditor host;
+    host.setLookAndFeel (&lookAndFeel);
     host.setSize (960, 600);
     UpdateChecker checker ("TessalineVocals", "1.0.0", host, nullptr);
 
@@ -115,5 +118,6 @@ int main (int argc, char** argv)
     save (host, folder, "3-available-short");
 
     Probe::show (checker, UpdateChecker::hidden, {}, {});
+    host.setLookAndFeel (nullptr);
     return 0;
 }

@@ -24,6 +24,13 @@ struct StepDelays
     std::array<int, 6> samples;
 };
 
+struct RatioLeads
+{
+    int rate;
+    bool lowLatency;
+    std::array<int, 6> samples;
+};
+
 struct TrackerLatency
 {
     int rate;
@@ -32,5 +39,6 @@ struct TrackerLatency
 
 std::span<const VoiceDelay> voiceDelays();
 std::span<const StepDelays> stepDelays();
+std::span<const RatioLeads> ratioLeads();
 std::span<const TrackerLatency> trackerLatencies();
 } // namespace tslv::builtin

@@ -82,17 +82,6 @@ const std::array<double, 20>& RbVoice::warmUpRatios() { return warmUpScales; }
 
 double RbVoice::quantise (double ratio) { return std::round (std::clamp (ratio, 0.125, 8.0) * quantum) / quantum; }
 
-double RbVoice::chooseRatio (double t, double u)
-{
-    if (t >= 1.0 && u >= 1.0)
-        return t;
-    if (t <= 1.0 && u <= 1.0)
-        return u;
-    if (t < 1.0 && u > 1.0)
-        return 1.0;
-    return std::abs (std::log (u)) <= std::abs (std::log (t)) ? t : u;
-}
-
 double RbVoice::slewLimit (double r, double sent)
 {
     if (r == sent && !std::isnan (r))
@@ -105,10 +94,34 @@ double RbVoice::slewLimit (double r, double sent)
     return r;
 }
 
-int RbVoice::lagBlocksFor (int delay, int block)
+int RbVoice::historyLengthFor (double rate, int block)
 {
-    const double blocks = (double) (delay - block - 8) / (double) std::max (1, block);
-    return std::clamp ((int) std::nearbyint (blocks), 0, historySize - 1);
+    return (int) std::ceil (maxRatioLeadSeconds * rate / (double) std::max (1, block)) + 2;
+}
+
+void RbVoice::setRatioLeads (const std::array<int, 6>& leads)
+{
+    const int longest = ((int) history.size() - 2) * blockSize;
+    for (size_t i = 0; i < leads.size(); ++i)
+        ratioLeads[i] = std::clamp (leads[i], 0, std::max (0, longest));
+}
+
+double RbVoice::holdSamplesFor (double ratio) const
+{
+    const auto& choices = pitchChoiceSemitones;
+    const double semitones = 12.0 * std::log2 (std::clamp (ratio, 0.125, 8.0));
+
+    double lead = ratioLeads[0];
+    if (semitones >= choices[5])
+        lead = ratioLeads[5];
+    else
+        for (int i = 0; i < 5; ++i)
+            if (semitones >= choices[i] && semitones < choices[i + 1])
+            {
+                const double f = (semitones - choices[i]) / (choices[i + 1] - choices[i]);
+                lead = ratioLeads[(size_t) i] + f * (ratioLeads[(size_t) i + 1] - ratioLeads[(size_t) i]);
+            }
+    return std::max (0.0, lead - (double) trackerLagSamples);
 }
 
 int RbVoice::delaySearchLimit (double rate) { return (int) std::ceil (16384.0 * std::max (1.0, rate / 48000.0)); }
@@ -138,7 +151,9 @@ void RbVoice::build (double newSampleRate, int newChannels, bool newLowLatency)
         outFifo[ch].assign ((size_t) capacity, 0.0f);
     }
 
-    std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
+    history.assign ((size_t) historyLengthFor (sampleRate, blockSize), Request {});
+    ratioLeads = {};
+    trackerLagSamples = 0;
 
     warmUp();
 }
@@ -165,7 +180,6 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
         }
     }
 
-    lagBlocks = lagBlocksFor (delaySamples, blockSize);
     reset();
 }
 
@@ -207,7 +221,8 @@ void RbVoice::reset()
     shifter->setFormantScale (1.0);
 
     requestedRatio = sentRatio = 1.0;
-    std::fill (std::begin (ratioHistory), std::end (ratioHistory), 1.0);
+    formantScale = 1.0;
+    std::fill (history.begin(), history.end(), Request {});
     historyIndex = 0;
 
     shiftSilence (1);
@@ -222,12 +237,20 @@ void RbVoice::reset()
     gapPos = gapLength = 0;
 }
 
-void RbVoice::sendFormantScale()
+RbVoice::Request RbVoice::dueRequest (double holdSamples) const
 {
-    double scale = formantScale;
-    if (formantFollowsSentRatio)
-        scale *= requestedRatio / sentRatio;
-    shifter->setFormantScale (std::clamp (scale, 0.125, 8.0));
+    const int length = (int) history.size();
+    const double blocks = std::clamp (holdSamples / (double) blockSize, 0.0, (double) (length - 2));
+    const int back = (int) blocks;
+    const double fraction = blocks - back;
+
+    // historyIndex - 1 is the request just stored.
+    const Request& later = history[(size_t) ((historyIndex - 1 - back + 2 * length) % length)];
+    if (fraction <= 0.0)
+        return later;
+    const Request& earlier = history[(size_t) ((historyIndex - 2 - back + 2 * length) % length)];
+    auto between = [fraction] (double a, double b) { return a * std::pow (b / a, fraction); };
+    return { between (later.ratio, earlier.ratio), between (later.formant, earlier.formant) };
 }
 
 void RbVoice::runShifterBlock()
@@ -237,15 +260,18 @@ void RbVoice::runShifterBlock()
             inBlock[ch][(size_t) k] = inFifo[ch][(size_t) ((inRead + k) & fifoMask)];
     inRead += blockSize;
 
-    ratioHistory[historyIndex] = requestedRatio;
-    const int lag = std::max (0, lagBlocks - trackerLagBlocks);
-    const double delayed = ratioHistory[(historyIndex - lag + historySize) % historySize];
-    historyIndex = (historyIndex + 1) % historySize;
+    history[(size_t) historyIndex] = { requestedRatio, formantScale };
+    historyIndex = (historyIndex + 1) % (int) history.size();
 
-    const double r = slewLimit (chooseRatio (requestedRatio, delayed), sentRatio);
-    sentRatio = r;
-    shifter->setPitchScale (r);
-    sendFormantScale();
+    const Request due = dueRequest (holdSamplesFor (requestedRatio));
+    const double dueRatio = quantise (due.ratio);
+    sentRatio = slewLimit (dueRatio, sentRatio);
+    shifter->setPitchScale (sentRatio);
+
+    double formant = due.formant;
+    if (formantFollowsSentRatio)
+        formant *= dueRatio / sentRatio;
+    shifter->setFormantScale (std::clamp (formant, 0.125, 8.0));
 
     logger->lastGot = -1;
     const float* in[2] { inBlock[0].data(), inBlock[1].data() };

@@ -8,14 +8,26 @@
 
 namespace tslv
 {
+/** The six pitch choices in semitones, in the order of the step delays and ratio leads, and
+    their pitch ratios. */
+inline constexpr double pitchChoiceSemitones[6] { -12.0, -5.0, 0.0, 5.0, 7.0, 12.0 };
+inline constexpr double pitchChoiceRatios[6] {
+    0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0
+};
+
 /** The pitch and formant shifter of the wet path.
 
     Turns the engine's chunks (any length) into the shifter's fixed blocks through an input and
     an output ring, with a head start of one block plus 8 samples of silence in the output ring.
     Its total delay at pitch scale 1 is measured once per rate, channel count and mode and cached
-    for the process. Upward pitch changes are passed on at once, downward ones `lagBlocks` blocks
-    late; every change is limited to 1.5 semitones per block. Short output gaps that the shifter
-    reports are bridged with a straight line.
+    for the process.
+
+    The shifter applies a new pitch scale near its output, to audio that entered it long before.
+    So every request (pitch ratio and formant scale) waits in a history until the audio it was
+    made for reaches that point: held back by the measured ratio lead of its pitch choice, less
+    the tracker's lag where the wet path does not wait for the tracker. Every change is limited
+    to 1.5 semitones per block. Short output gaps that the shifter reports are bridged with a
+    straight line.
 
     `prepare` and `reset` belong to the preparing thread; `process` neither allocates nor locks. */
 class RbVoice
@@ -31,8 +43,6 @@ public:
 
         int lastGot = -1;
     };
-
-    static constexpr int historySize = 32;
 
     /** Builds and warms up the shifter, takes the delay from the cache (measuring it there the
         first time a rate, channel count and mode are seen) and resets. */
@@ -55,14 +65,23 @@ public:
     /** Clamped to 0.125..8 and rounded to a multiple of 1/8192, halves away from zero. */
     static double quantise (double ratio);
 
-    /** The pitch scale for a block from the request t and the request of lag blocks ago u. */
-    static double chooseRatio (double requested, double delayed);
-
     /** At most 1.5 semitones away from the ratio last sent; a limited step is quantised. */
     static double slewLimit (double ratio, double sent);
 
-    /** The shifter's delay in whole blocks beyond the ring's head start, 0..31. */
-    static int lagBlocksFor (int delaySamples, int blockSize);
+    /** How long (samples) a request for this pitch ratio waits before it is sent: its lead,
+        interpolated in semitones between the six pitch choices' leads (the nearest one's beyond
+        them), less the tracker's lag; never below 0. */
+    double holdSamplesFor (double ratio) const;
+
+    /** Takes the ratio leads of the six pitch choices (measureRatioLeads), each held to what the
+        history can keep. Preparing thread. */
+    void setRatioLeads (const std::array<int, 6>& leads);
+
+    /** The longest ratio lead the measurement looks for and the history can hold. */
+    static constexpr double maxRatioLeadSeconds = 0.5;
+
+    /** Requests the history keeps: the longest ratio lead in blocks, and two more. */
+    static int historyLengthFor (double sampleRate, int blockSize);
 
     /** Lags (in samples) searched by measureDelay at a sample rate: 16384 up to 48 kHz,
         growing with the rate above it. */
@@ -78,9 +97,9 @@ public:
     double requestedRatio = 1.0;
     double sentRatio = 1.0;
 
-    /** The formant scale sent with each block is `formantScale` x requested / sent ratio, so
-        that the formants stay where they belong while the pitch scale is still on its way.
-        Off, the scale is sent as it was set. */
+    /** The formant scale sent with each block is the due request's formant scale x its ratio /
+        the ratio sent, so that the formants stay where they belong while the pitch scale is
+        still on its way. Off, the due formant scale is sent as it is. */
     double formantScale = 1.0;
     bool formantFollowsSentRatio = true;
 
@@ -92,16 +111,27 @@ public:
     int gapPos = 0, gapLength = 0;
     bool lowLatency = false;
 
-    double ratioHistory[historySize] {};
+    /** The request of each of the last blocks, newest at historyIndex - 1; sized in prepare. */
+    struct Request
+    {
+        double ratio = 1.0, formant = 1.0;
+    };
+    std::vector<Request> history;
     int historyIndex = 0;
-    int lagBlocks = 0;
-    int trackerLagBlocks = 0;
+
+    /** How much earlier than its audio a pitch change lands at each pitch choice (samples). */
+    std::array<int, 6> ratioLeads {};
+    /** Set by the engine: the tracker's delay in samples where the wet path does not wait for it
+        (low-latency mode), else 0. Its requests are that much late already. */
+    int trackerLagSamples = 0;
 
 private:
     void runShifterBlock();
+    /** The request due for the block about to run, `hold` samples back in the history (between
+        two blocks' requests, interpolated in semitones). */
+    Request dueRequest (double holdSamples) const;
     /** Shifts `blocks` blocks of silence from inBlock to outBlock (the output is dropped). */
     void shiftSilence (int blocks);
-    void sendFormantScale();
 };
 
 /** Extra delay of the voice at each pitch choice (-12, -5, 0, +5, +7, +12 semitones) relative
@@ -119,7 +149,19 @@ std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency);
     at 48 kHz, in proportion at other rates. */
 int stepDelaySearchLimit (int voiceDelay, double sampleRate);
 
-/** How many voice-delay and step-delay measurements have run in this process (cache misses). */
+/** How much earlier a pitch-scale change lands than the audio it is sent with, on the voice's
+    input timeline, at each pitch choice (-12, -5, 0, +5, +7, +12 semitones), in samples. The
+    shifter applies a new pitch scale near its output, to audio that entered it long before, so
+    the voice holds every request back by this much. Measured once per rate and mode and cached
+    for the process. */
+std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency);
+
+/** The ratio leads measured afresh, past every cache. */
+std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency);
+
+/** How many voice-delay, step-delay and ratio-lead measurements have run in this process (cache
+    misses). */
 int voiceDelayMeasurementCount();
 int stepDelayMeasurementCount();
+int ratioLeadMeasurementCount();
 } // namespace tslv

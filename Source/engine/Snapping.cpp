@@ -9,7 +9,8 @@ namespace tslv
 {
 namespace
 {
-    constexpr int foreverUnvoiced = 1073741824; // 2^30
+    constexpr int foreverUnvoiced = 1073741824;   // 2^30
+    constexpr float glideTargetTolerance = 0.01f; // semitones
 
     // The ramp's own test for "same target", spelled out so a new target that differs only by
     // rounding never restarts a running glide, whichever JUCE version is underneath.
@@ -92,7 +93,14 @@ float TessixEngine::computeShift (float hz, int numSamples, const TessixSettings
         desired = glide.getTargetValue(); // hold the correction over short gaps such as consonants
     }
 
-    if (!sameTarget (desired, glide.getTargetValue()))
+    // A glide on its way keeps its target while the wanted correction stays within a hundredth
+    // of a semitone of it. The tracker's reading of a steady note moves by a few thousandths of a
+    // cent from chunk to chunk; restarting the glide over its whole length for each of those
+    // turned the straight glide into a curve that took twice the glide time to come within
+    // 5 cents and never quite arrived.
+    const bool glideKeepsItsTarget =
+        glide.isSmoothing() && std::abs (desired - glide.getTargetValue()) <= glideTargetTolerance;
+    if (!glideKeepsItsTarget && !sameTarget (desired, glide.getTargetValue()))
         glide.setTargetValue (desired);
     const float correction = glide.skip (numSamples);
 

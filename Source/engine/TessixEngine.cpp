@@ -48,26 +48,20 @@ void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const
     if (voiceDivisor > 1)
         resampler.prepare (voiceDivisor, maxChunk);
 
-    // In normal mode the wet path waits for the tracker; in low-latency mode it does not,
-    // and the voice shortens its delay of downward pitch changes by the tracker's lag instead.
-    // The tracker's and the voice's figures are in samples at the voice's rate.
+    // In normal mode the wet path waits for the tracker; in low-latency mode it does not, so its
+    // pitch requests come that much late and the voice holds them back that much less. The
+    // tracker's and the voice's figures count samples at the voice's rate; both hear the input
+    // through the same decimator, so its delay does not move the one against the other.
     const int trackerSamples = tracker.getLatencySamples();
-    if (lowLatency)
-    {
-        trackerLatency = 0;
-        const double blocks = (double) trackerSamples / (double) std::max (1, voice.blockSize);
-        voice.trackerLagBlocks = std::max (0, (int) std::nearbyint (blocks));
-    }
-    else
-    {
-        trackerLatency = trackerSamples * voiceDivisor;
-        voice.trackerLagBlocks = 0;
-    }
+    trackerLatency = lowLatency ? 0 : trackerSamples * voiceDivisor;
 
     const auto measured = measureStepDelays (voiceRate, lowLatency);
     for (size_t i = 0; i < measured.size(); ++i)
         stepDelays[i] = measured[i] * voiceDivisor;
     stepDelayMax = *std::max_element (std::begin (stepDelays), std::end (stepDelays));
+
+    voice.setRatioLeads (measureRatioLeads (voiceRate, lowLatency));
+    voice.trackerLagSamples = lowLatency ? trackerSamples : 0;
 
     voiceDelay = voice.delaySamples * voiceDivisor + (voiceDivisor > 1 ? resampler.delaySamples() : 0);
     latencySamples = stepDelayMax + voiceDelay + trackerLatency;

@@ -7,13 +7,14 @@ namespace orlensound::update
 {
 namespace
 {
-    int measuredHeight (const juce::Label& label, int columnWidth)
+    int measuredHeight (juce::Label& label, int columnWidth)
     {
         if (!label.isVisible())
             return 0;
 
+        // Measured in the font the label is drawn in: a look-and-feel may swap the face.
         juce::AttributedString text;
-        text.append (label.getText(), label.getFont());
+        text.append (label.getText(), label.getLookAndFeel().getLabelFont (label));
         juce::TextLayout layout;
         layout.createLayout (text, (float) juce::jmax (1, columnWidth));
         return (int) std::ceil (layout.getHeight()) + 4;
@@ -63,6 +64,7 @@ UpdateChecker::Overlay::Overlay (UpdateChecker& owner) : checker (owner)
     notes.setScrollbarsShown (true);
     notes.setCaretVisible (false);
     notes.setFont (juce::Font (14.0f));
+    notes.addKeyListener (&escapeToCard);
 
     primary.setComponentID ("primary");
     secondary.setComponentID ("secondary");
@@ -148,6 +150,11 @@ bool UpdateChecker::Overlay::keyPressed (const juce::KeyPress& key)
         checker.dismiss();
 
     return true;
+}
+
+bool UpdateChecker::Overlay::EscapeToCard::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return key.isKeyCode (juce::KeyPress::escapeKey) && card.keyPressed (key);
 }
 
 void UpdateChecker::Overlay::resized()

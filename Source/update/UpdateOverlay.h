@@ -44,7 +44,17 @@ public:
 private:
     friend struct UpdateCheckerProbe;
 
+    // Hands Escape to the card while the release notes have the focus, whatever the
+    // text view would do with it.
+    struct EscapeToCard : juce::KeyListener
+    {
+        explicit EscapeToCard (Overlay& o) : card (o) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+        Overlay& card;
+    };
+
     UpdateChecker& checker;
+    EscapeToCard escapeToCard { *this };
     juce::Label title, body, progressLine;
     juce::TextEditor notes;
     Bar bar;

@@ -1,4 +1,4 @@
-// The delays built into the caches: one for every standard host rate's voice rate and mode, each
+// The delays and leads built into the caches: one for every standard host rate's voice rate and mode, each
 // equal to what a first prepare would measure, and a prepare at a standard rate measures nothing.
 
 #include "engine/BuiltInMeasurements.h"
@@ -29,11 +29,15 @@ TEST (BuiltInMeasurements, CoverEveryStandardRateInBothModes)
         {
             const auto voice = tslv::builtin::voiceDelays();
             const auto steps = tslv::builtin::stepDelays();
+            const auto leads = tslv::builtin::ratioLeads();
             EXPECT_TRUE (std::any_of (voice.begin(), voice.end(),
                                       [&] (const auto& e)
                                       { return e.rate == rate && e.channels == 2 && e.lowLatency == lowLatency; }))
                 << host;
             EXPECT_TRUE (std::any_of (steps.begin(), steps.end(),
+                                      [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
+                << host;
+            EXPECT_TRUE (std::any_of (leads.begin(), leads.end(),
                                       [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
                 << host;
         }
@@ -66,6 +70,14 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
                                                   << "step delay " << i << ", " << entry.rate << " Hz, "
                                                   << entry.lowLatency;
                                       }));
+    for (const auto& entry : tslv::builtin::ratioLeads())
+        checks.push_back (
+            std::async (std::launch::async,
+                        [entry]
+                        {
+                            EXPECT_EQ (tslv::measureRatioLeadsAfresh (entry.rate, entry.lowLatency), entry.samples)
+                                << "ratio leads, " << entry.rate << " Hz, " << entry.lowLatency;
+                        }));
     for (const auto& entry : tslv::builtin::trackerLatencies())
         checks.push_back (std::async (std::launch::async,
                                       [entry]
@@ -82,6 +94,7 @@ TEST (BuiltInMeasurements, PreparingAtAStandardRateMeasuresNothing)
     const int tracker = tslv::PitchTracker::latencyMeasurementsRun();
     const int voice = tslv::voiceDelayMeasurementCount();
     const int steps = tslv::stepDelayMeasurementCount();
+    const int leads = tslv::ratioLeadMeasurementCount();
 
     auto engine = std::make_unique<tslv::TessixEngine>();
     for (const double host : tslv::voicerate::standardHostRates)
@@ -91,4 +104,5 @@ TEST (BuiltInMeasurements, PreparingAtAStandardRateMeasuresNothing)
     EXPECT_EQ (tslv::PitchTracker::latencyMeasurementsRun(), tracker);
     EXPECT_EQ (tslv::voiceDelayMeasurementCount(), voice);
     EXPECT_EQ (tslv::stepDelayMeasurementCount(), steps);
+    EXPECT_EQ (tslv::ratioLeadMeasurementCount(), leads);
 }

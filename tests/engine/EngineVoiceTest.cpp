@@ -59,13 +59,18 @@ TEST (EngineVoice, ARatePreparedBeforeComesFromTheCaches)
     EXPECT_EQ (tslv::stepDelayMeasurementCount(), stepMeasurements);
 }
 
-TEST (EngineVoice, NormalModeClearsTheTrackerLagOfLowLatencyMode)
+TEST (EngineVoice, TheVoiceHoldsRequestsByTheLeadsLessTheTrackerLagInLowLatencyOnly)
 {
+    // Leads and lag count samples at the voice's rate, where the tracker and the voice both hear
+    // the input through the same decimator.
     auto engine = std::make_unique<TessixEngine>();
-    engine->prepare (48000.0, 512, true, TessixSettings {});
-    engine->voice.trackerLagBlocks = 5; // as a tracker with latency would leave it
-    engine->prepare (48000.0, 512, false, TessixSettings {});
-    EXPECT_EQ (engine->voice.trackerLagBlocks, 0);
+    for (const double rate : { 48000.0, 192000.0 })
+        for (const bool lowLatency : { true, false, true })
+        {
+            engine->prepare (rate, 512, lowLatency, TessixSettings {});
+            EXPECT_EQ (engine->voice.ratioLeads, tslv::measureRatioLeads (engine->voiceRate, lowLatency)) << rate;
+            EXPECT_EQ (engine->voice.trackerLagSamples, lowLatency ? engine->tracker.getLatencySamples() : 0) << rate;
+        }
 }
 
 TEST (EngineVoice, ProcessAllocatesNothingWhileThePitchChoiceMoves)

@@ -90,41 +90,38 @@ std::vector<float> ramp (int length)
 bool isMultipleOfQuantum (double ratio) { return std::floor (ratio * 8192.0) == ratio * 8192.0; }
 } // namespace
 
-TEST (RbVoiceRules, LagBlocksRoundToNearestBlockWithinTheHistory)
+TEST (RbVoiceRules, HoldIsTheLeadBetweenChoicesLessTheTrackerLag)
 {
+    RbVoice voice;
+    voice.ratioLeads = { 1200, 1000, 800, 600, 500, 400 };
     struct Case
     {
-        int delay, block, lag;
+        double semitones;
+        int trackerLag;
+        double hold;
     };
     const Case cases[] {
-        { 2000, 512, 3 },       // (2000 - 520) / 512 = 2.89
-        { 500, 512, 0 },        // shorter than a block plus 8
-        { 520 + 1280, 512, 2 }, // exactly 2.5: ties go to the even block count
-        { 520 + 1792, 512, 4 }, // exactly 3.5
-        { 1000000, 512, 31 },   // never beyond the history
-        { 4424, 128, 31 },      // 33.5 blocks of 128
-        { 2824, 128, 21 },
+        { 0.0, 0, 800 },    { -12.0, 0, 1200 }, { 12.0, 0, 400 }, // the choices themselves
+        { 2.5, 0, 700 },    { -8.5, 0, 1100 },  { 6.0, 0, 550 },  // between them, in semitones
+        { -20.0, 0, 1200 }, { 30.0, 0, 400 },                     // beyond them: the nearest one's
+        { 0.3, 0, 788 },                                          // a snapping correction
+        { 0.0, 300, 500 },  { 12.0, 400, 0 },   { 12.0, 900, 0 }, // the tracker's lag, never below 0
     };
     for (const auto& c : cases)
-        EXPECT_EQ (RbVoice::lagBlocksFor (c.delay, c.block), c.lag) << c.delay << " / " << c.block;
+    {
+        voice.trackerLagSamples = c.trackerLag;
+        EXPECT_NEAR (voice.holdSamplesFor (std::pow (2.0, c.semitones / 12.0)), c.hold, 1.0e-6)
+            << c.semitones << " st, tracker lag " << c.trackerLag;
+    }
 }
 
-TEST (RbVoiceRules, PitchScaleFollowsUpwardRequestsAtOnceAndDownwardOnesLate)
+TEST (RbVoiceRules, HistoryHoldsTheLongestLeadAtEveryRate)
 {
-    struct Case
-    {
-        double requested, delayed, chosen;
-    };
-    const Case cases[] {
-        { 1.5, 1.2, 1.5 },                    // both up: the request now
-        { 0.5, 0.8, 0.8 },                    // both down: the delayed request
-        { 1.0, 0.5, 0.5 }, { 0.5, 1.5, 1.0 }, // moving down while the delayed request is still up: hold at 1
-        { 1.5, 0.5, 0.5 },                    // moving up while still down: the one further from 1
-        { 2.5, 0.5, 2.5 },
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (RbVoice::chooseRatio (c.requested, c.delayed), c.chosen)
-            << c.requested << " with " << c.delayed << " delayed";
+    for (const double rate : { 22050.0, 48000.0, 96000.0, 192000.0 })
+        for (const int block : { 128, 256, 512 })
+            EXPECT_GE ((RbVoice::historyLengthFor (rate, block) - 2) * block,
+                       (int) (RbVoice::maxRatioLeadSeconds * rate))
+                << rate << " Hz, block " << block;
 }
 
 TEST (RbVoiceBlocks, AnOctaveUpIsReachedInEightQuantisedSteps)
@@ -145,49 +142,65 @@ TEST (RbVoiceBlocks, AnOctaveUpIsReachedInEightQuantisedSteps)
     EXPECT_EQ (sent[8], 2.0);
 }
 
-TEST (RbVoiceBlocks, DownwardRequestsWaitForTheLagUnlessTheTrackerIsAsLate)
+TEST (RbVoiceBlocks, EveryRequestWaitsItsHoldUpOrDown)
 {
-    for (const int trackerLag : { 0, 3, 5 })
+    // Leads of three blocks at every choice: whatever the direction, a request reaches the shifter
+    // three blocks after it was made, less what the tracker's lag has taken already.
+    struct Case
+    {
+        double ratio;
+        int trackerLagBlocks;
+    };
+    for (const Case c : { Case { 0.5, 0 }, Case { 2.0, 0 }, Case { 1.26, 0 }, Case { 0.5, 2 }, Case { 2.0, 5 } })
     {
         VoiceWithStandIn v;
-        v.voice.lagBlocks = 3;
-        v.voice.trackerLagBlocks = trackerLag;
-        v.voice.requestedRatio = 0.5;
+        const int block = v.voice.blockSize;
+        v.voice.setRatioLeads ({ 3 * block, 3 * block, 3 * block, 3 * block, 3 * block, 3 * block });
+        v.voice.trackerLagSamples = c.trackerLagBlocks * block;
+        v.runBlocks (2);
+        v.shifter->pitchScales.clear();
+        v.voice.requestedRatio = RbVoice::quantise (c.ratio);
         v.runBlocks (6);
 
-        const int waits = std::max (0, 3 - trackerLag);
+        // Once due, the request goes out through the slew limit as any other.
+        const int waits = std::max (0, 3 - c.trackerLagBlocks);
         const auto& sent = v.shifter->pitchScales;
         ASSERT_EQ (sent.size(), 6u);
+        double expected = 1.0;
         for (int k = 0; k < 6; ++k)
         {
-            const double expected = k < waits ? 1.0 : std::pow (2.0, -1.5 * (k - waits + 1) / 12.0);
-            EXPECT_NEAR (sent[(size_t) k], expected, 1.0 / 8192.0) << "tracker lag " << trackerLag << ", block " << k;
+            if (k >= waits)
+                expected = RbVoice::slewLimit (RbVoice::quantise (c.ratio), expected);
+            EXPECT_EQ (sent[(size_t) k], expected)
+                << c.ratio << ", tracker lag " << c.trackerLagBlocks << ", block " << k;
         }
     }
 }
 
-TEST (RbVoiceBlocks, FormantsFollowThePitchScaleActuallySent)
+TEST (RbVoiceBlocks, AHoldBetweenBlocksBlendsTheTwoRequestsInSemitones)
 {
-    // The engine asks for formants kept (squeak 0) at an octave up: formant scale 1 / 2.
     VoiceWithStandIn v;
-    v.voice.requestedRatio = 2.0;
-    v.voice.setFormantScale (0.5);
-    v.runBlocks (10);
+    const int block = v.voice.blockSize;
+    const int lead = 2 * block + block / 4; // two blocks and a quarter
+    v.voice.setRatioLeads ({ lead, lead, lead, lead, lead, lead });
+    v.voice.requestedRatio = RbVoice::quantise (std::pow (2.0, 1.0 / 12.0)); // one semitone up
+    v.runBlocks (5);
 
-    const auto& pitch = v.shifter->pitchScales;
-    const auto& formant = v.shifter->formantScales;
-    ASSERT_EQ (pitch.size(), formant.size());
-    for (size_t k = 0; k < pitch.size(); ++k)
-        EXPECT_NEAR (pitch[k] * formant[k], 1.0, 1.0e-12) << "block " << k;
-    EXPECT_EQ (formant.back(), 0.5); // the steady state is exactly what the engine set
+    const auto& sent = v.shifter->pitchScales;
+    ASSERT_EQ (sent.size(), 5u);
+    EXPECT_EQ (sent[0], 1.0);
+    EXPECT_EQ (sent[1], 1.0);
+    EXPECT_NEAR (12.0 * std::log2 (sent[2]), 0.75, 1.0e-3) << "a quarter of a block still waits";
+    EXPECT_NEAR (12.0 * std::log2 (sent[3]), 1.0, 1.0e-3);
+}
 
-    // Sent as the engine sets it, the formant scale is an octave off while the pitch slews.
-    VoiceWithStandIn coupled;
-    coupled.voice.formantFollowsSentRatio = false;
-    coupled.voice.requestedRatio = 2.0;
-    coupled.voice.setFormantScale (0.5);
-    coupled.runBlocks (2);
-    EXPECT_EQ (coupled.shifter->formantScales.front(), 0.5);
+TEST (RbVoiceBlocks, LeadsBeyondTheHistoryAreHeldToIt)
+{
+    VoiceWithStandIn v;
+    const int longest = ((int) v.voice.history.size() - 2) * v.voice.blockSize;
+    v.voice.setRatioLeads ({ longest + 5000, -40, 0, 10, 20, 30 });
+    EXPECT_EQ (v.voice.ratioLeads[0], longest);
+    EXPECT_EQ (v.voice.ratioLeads[1], 0);
 }
 
 TEST (RbVoiceBlocks, AnyChunkLengthComesOutOneBlockPlusEightLate)

@@ -71,7 +71,6 @@ TEST (ShiftingVoice, DelayIsTheShiftersHeadStartPlusTheRing)
         expectDelayFromHeadStartAndRing (voice);
 #endif
         EXPECT_LT (voice.delaySamples, RbVoice::delaySearchLimit (48000.0) / 2);
-        EXPECT_EQ (voice.lagBlocks, RbVoice::lagBlocksFor (voice.delaySamples, voice.blockSize));
     }
 }
 

@@ -1,4 +1,5 @@
-// Runs at build time: measures the voice's delay, the step delays and the tracker's latency at the
+// Runs at build time: measures the voice's delay, the step delays, the ratio leads and the tracker's
+// latency at the
 // voice rates of the standard host rates, with the plug-in's own measurement code and library,
 // and writes them as the source of the tables the engine's caches start with.
 //
@@ -28,7 +29,7 @@ struct Measured
     int rate = 0;
     bool lowLatency = false;
     int voiceDelay = 0;
-    std::array<int, 6> steps {};
+    std::array<int, 6> steps {}, leads {};
 };
 
 std::string source (const std::vector<Measured>& measured, const std::vector<std::pair<int, int>>& tracker)
@@ -51,12 +52,21 @@ std::string source (const std::vector<Measured>& measured, const std::vector<std
             out << (i > 0 ? ", " : "") << m.steps[i];
         out << " } },\n";
     }
+    out << "    };\n\n    constexpr RatioLeads ratioLeadTable[] {\n";
+    for (const auto& m : measured)
+    {
+        out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", { ";
+        for (size_t i = 0; i < m.leads.size(); ++i)
+            out << (i > 0 ? ", " : "") << m.leads[i];
+        out << " } },\n";
+    }
     out << "    };\n\n    constexpr TrackerLatency trackerLatencyTable[] {\n";
     for (const auto& [rate, samples] : tracker)
         out << "        { " << rate << ", " << samples << " },\n";
     out << "    };\n} // namespace\n\n"
            "std::span<const VoiceDelay> voiceDelays() { return voiceDelayTable; }\n"
            "std::span<const StepDelays> stepDelays() { return stepDelayTable; }\n"
+           "std::span<const RatioLeads> ratioLeads() { return ratioLeadTable; }\n"
            "std::span<const TrackerLatency> trackerLatencies() { return trackerLatencyTable; }\n"
            "} // namespace tslv::builtin\n";
     return out.str();
@@ -89,6 +99,7 @@ int main (int argc, char** argv)
                                                  m.lowLatency = lowLatency;
                                                  m.voiceDelay = tslv::measureVoiceDelay (rate, 2, lowLatency);
                                                  m.steps = tslv::measureStepDelaysAfresh (rate, lowLatency);
+                                                 m.leads = tslv::measureRatioLeadsAfresh (rate, lowLatency);
                                                  return m;
                                              }));
         trackerJobs.push_back (std::async (

@@ -6,5 +6,6 @@ namespace tslv::builtin
 {
 std::span<const VoiceDelay> voiceDelays() { return {}; }
 std::span<const StepDelays> stepDelays() { return {}; }
+std::span<const RatioLeads> ratioLeads() { return {}; }
 std::span<const TrackerLatency> trackerLatencies() { return {}; }
 } // namespace tslv::builtin

@@ -1,0 +1,68 @@
+#pragma once
+
+// The header logo: "CORVANTH" in chrome letters cut by slanted hairlines, a magenta
+// star in the round letter and a small cyan twinkle, over a soft accent glow whose
+// strength follows the output level, with the subtitle underneath. The scene, the
+// blurred glow and the letters are rendered once per physical pixel scale; each of
+// the nine glow strengths is composed from them on first use and then only blitted.
+
+#include "editor/Fonts.h"
+#include "editor/LayoutRecords.h"
+#include "editor/SceneArt.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace motion
+{
+class LogoView : public juce::Component
+{
+public:
+    static constexpr int steps = 8; // glow strengths 0..8
+
+    LogoView (SceneArt& art, const brisel::Fonts& fonts, juce::String title);
+    ~LogoView() override;
+
+    void paint (juce::Graphics& g) override;
+    /** The cached pictures belong to one place and size: moving or resizing drops them. */
+    void moved() override;
+    void resized() override;
+
+    /** Renders the backdrop, glow and letter layers for a physical scale and drops the composed frames. */
+    void build (float scale);
+
+    /** The accent silhouette of the letters blurred by drawing it at a sixth of the size and
+        scaling it back up; `localToPicture` maps the view's units to the picture's pixels. */
+    juce::Image silhouetteGlow (const juce::AffineTransform& localToPicture, juce::Point<float> origin, int width,
+                                int height) const;
+
+    /** The chrome letters and the stars, with the path origin at `origin` in view units. */
+    void drawLetters (juce::Graphics& g, juce::Point<float> origin) const;
+
+    /** The subtitle, centred under the letters. */
+    brisel::Layout layout() const;
+
+    /** The glow's opacity at a strength step (clamped to 0..8). */
+    static float glowOpacity (int step);
+
+    SceneArt& art;
+    const brisel::Fonts* fonts;
+    juce::String title;
+    juce::Path letters;                        // every letter but the round one
+    juce::Path ring;                           // the round letter: outer contour and counter
+    juce::Path star;                           // inside the ring
+    juce::Path twinkle;                        // up and right of the ring
+    juce::Path cuts;                           // eleven slanted hairlines through the letters
+    juce::Image backdrop;                      // RGB: the scene behind the logo
+    juce::Image glowImage;                     // ARGB: the blurred accent silhouette
+    juce::Image lettersImage;                  // ARGB: the chrome wordmark
+    std::array<juce::Image, steps + 1> frames; // composed pictures by step
+    float cacheScale = -1.0f;
+    int step = 0; // glow strength 0..8, written by the editor
+
+private:
+    /** Where the path origin, base point (300, 52), lies in this view's units. */
+    juce::Point<float> pathOrigin() const;
+};
+} // namespace motion

@@ -1,0 +1,148 @@
+#include "editor/SceneArt.h"
+
+#include "editor/EmbeddedResources.h"
+#include "editor/Palette.h"
+#include "editor/PixelGrid.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float sameScale = 0.001f;
+
+SceneArt::Scaled picture (juce::Image x1, juce::Image x2, juce::Rectangle<float> bounds)
+{
+    SceneArt::Scaled scaled;
+    scaled.x1 = std::move (x1);
+    scaled.x2 = std::move (x2);
+    scaled.bounds = bounds;
+    return scaled;
+}
+
+SceneArt::Scaled spritePicture (const juce::String& name, juce::Rectangle<float> bounds)
+{
+    return picture (SceneArt::sprite (name, "1x"), SceneArt::sprite (name, "2x"), bounds);
+}
+
+void fillFallbackScene (juce::Graphics& g, juce::Point<float> o)
+{
+    const auto accent = brisel::palette().accent;
+    juce::ColourGradient gradient (accent.withMultipliedBrightness (0.34f).withMultipliedSaturation (0.85f),
+                                   480.0f - o.x, 160.0f - o.y, juce::Colour (0xff07060a), -o.x, 544.0f - o.y, true);
+    gradient.addColour (0.55, accent.withMultipliedBrightness (0.12f));
+    g.setGradientFill (gradient);
+    g.fillRect (juce::Rectangle<float> (-o.x, 40.0f - o.y, 960.0f, 504.0f));
+}
+
+void fillShade (juce::Graphics& g, const SceneArt::Shade& shade, juce::Point<float> o)
+{
+    const float x = shade.x - o.x, y = shade.y - o.y;
+    juce::ColourGradient gradient (juce::Colours::black.withAlpha (0.55f), x, y, juce::Colours::transparentBlack,
+                                   x + shade.radius, y, true);
+    gradient.addColour (0.6, juce::Colours::black.withAlpha (0.32f));
+    g.setGradientFill (gradient);
+    g.fillEllipse (x - shade.radius, y - shade.radius, 2.0f * shade.radius, 2.0f * shade.radius);
+}
+
+// The soft shadow under the header logo, 460.8 x 151.2 centred at (480, 96.64). It is
+// far larger than the logo's own view, so it belongs to the scene: drawn inside the
+// view it would end in hard edges where the view ends.
+void fillLogoShadow (juce::Graphics& g, juce::Point<float> o)
+{
+    const juce::Graphics::ScopedSaveState restore (g);
+    g.addTransform (juce::AffineTransform::scale (230.4f, 75.6f).translated (480.0f - o.x, 96.64f - o.y));
+    juce::ColourGradient gradient (juce::Colours::black.withAlpha (0.6f), 0.0f, 0.0f, juce::Colours::transparentBlack,
+                                   1.0f, 0.0f, true);
+    gradient.addColour (0.6, juce::Colours::black.withAlpha (0.42f));
+    g.setGradientFill (gradient);
+    g.fillEllipse (-1.0f, -1.0f, 2.0f, 2.0f);
+}
+} // namespace
+
+juce::Image& SceneArt::Scaled::imageFor (float scale)
+{
+    if (x1.isValid() && std::abs (scale - 1.0f) < sameScale)
+        return x1;
+    if (x2.isValid() && std::abs (scale - 2.0f) < sameScale)
+        return x2;
+    if (cache.isValid() && std::abs (scale - cacheScale) <= sameScale)
+        return cache;
+
+    const auto& source = (scale > 1.0f && x2.isValid()) ? x2 : (x1.isValid() ? x1 : x2);
+    const int width = juce::jmax (1, juce::roundToInt (bounds.getWidth() * scale));
+    const int height = juce::jmax (1, juce::roundToInt (bounds.getHeight() * scale));
+    cache = source.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    cacheScale = scale;
+    return cache;
+}
+
+void SceneArt::Scaled::draw (juce::Graphics& g, juce::Point<float> origin, float opacity)
+{
+    if (opacity <= 0.0f || (x1.isNull() && x2.isNull()))
+        return;
+
+    const float scale = motion::pixelgrid::scaleOf (g);
+    const auto& image = imageFor (scale);
+    if (image.isNull() || bounds.getWidth() <= 0.0f)
+        return;
+    const float pixelsPerUnit = (float) image.getWidth() / bounds.getWidth();
+
+    const juce::Graphics::ScopedSaveState restore (g);
+    g.setImageResamplingQuality (std::abs (pixelsPerUnit - scale) < sameScale
+                                     ? juce::Graphics::lowResamplingQuality
+                                     : juce::Graphics::mediumResamplingQuality);
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / pixelsPerUnit)
+                                       .translated (bounds.getX() - origin.x, bounds.getY() - origin.y));
+}
+
+SceneArt::SceneArt() :
+    scene (picture (image ("scene@1x.jpg"), image ("scene@2x.jpg"), { 0.0f, 40.0f, 960.0f, 504.0f })),
+    glow (spritePicture ("glow", { 300.0f, 152.0f, 360.0f, 258.0f })),
+    sparkleLeftA (spritePicture ("sparkle-left-a", { 16.0f, 46.0f, 260.0f, 160.0f })),
+    sparkleLeftB (spritePicture ("sparkle-left-b", { 16.0f, 46.0f, 260.0f, 160.0f })),
+    sparkleRightA (spritePicture ("sparkle-right-a", { 684.0f, 46.0f, 260.0f, 160.0f })),
+    sparkleRightB (spritePicture ("sparkle-right-b", { 684.0f, 46.0f, 260.0f, 160.0f }))
+{
+}
+
+juce::Image SceneArt::image (const juce::String& fileName)
+{
+    return brisel::resources::editorImage (fileName.toRawUTF8());
+}
+
+juce::Image SceneArt::sprite (const juce::String& name, const juce::String& scale)
+{
+    return withMask (image (name + "@" + scale + ".jpg"), image (name + "-alpha@" + scale + ".png"));
+}
+
+juce::Image SceneArt::withMask (const juce::Image& colour, const juce::Image& mask)
+{
+    if (colour.isNull() || mask.isNull() || colour.getBounds() != mask.getBounds())
+        return {};
+
+    juce::Image result (juce::Image::ARGB, colour.getWidth(), colour.getHeight(), true);
+    const juce::Image::BitmapData colourPixels (colour, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData maskPixels (mask, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < result.getHeight(); ++y)
+        for (int x = 0; x < result.getWidth(); ++x)
+        {
+            const float alpha = maskPixels.getPixelColour (x, y).getBrightness();
+            out.setPixelColour (x, y, colourPixels.getPixelColour (x, y).withAlpha (alpha));
+        }
+    return result;
+}
+
+void SceneArt::draw (juce::Graphics& g, juce::Point<float> origin)
+{
+    if (scene.x1.isValid() || scene.x2.isValid())
+        scene.draw (g, origin, 1.0f);
+    else
+        fillFallbackScene (g, origin);
+
+    for (const auto& shade : shades)
+        fillShade (g, shade, origin);
+
+    fillLogoShadow (g, origin);
+}

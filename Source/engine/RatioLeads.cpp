@@ -1,0 +1,268 @@
+#include "BuiltInMeasurements.h"
+#include "MeasurementNoise.h"
+#include "RbVoice.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <complex>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tslv
+{
+namespace
+{
+    constexpr int chunk = 128;
+    constexpr int hop = 32;
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double settleSeconds = 0.5; // the first half second of the output is not compared
+    constexpr double seconds = 3.0;
+
+    std::atomic<int> ratioLeadMeasurements { 0 };
+
+    /** A sung-like pitch movement in semitones: a vibrato of +-0.3 semitone whose rate wanders
+        between 4 and 7 Hz, over steps of +-0.3 semitone lasting 0.12 to 0.28 s each (a fixed
+        pseudo-random pattern). The steps give the movement's correlation with itself one clear
+        peak over every lag searched; the vibrato puts its weight where a singer's is. */
+    std::vector<float> pitchMoves (double sampleRate)
+    {
+        std::vector<float> moves ((size_t) (seconds * sampleRate));
+        MeasurementNoise lengths (2246822519u);
+        float step = 0.3f;
+        double phase = 0.0;
+        size_t stepEnd = 0;
+        for (size_t i = 0; i < moves.size(); ++i)
+        {
+            if (i == stepEnd)
+            {
+                stepEnd += (size_t) ((0.2 + (double) lengths.next (0.16)) * sampleRate);
+                step = -step;
+            }
+            const double t = (double) i / sampleRate;
+            phase += twoPi * (5.5 + 1.5 * std::sin (twoPi * 0.37 * t)) / sampleRate;
+            moves[i] = step + (float) (0.3 * std::sin (phase));
+        }
+        return moves;
+    }
+
+    /** A harmonic tone (up to eight harmonics at 1/h) whose pitch follows `semitones` around hz. */
+    std::vector<float> tone (double sampleRate, double hz, const std::vector<float>& semitones)
+    {
+        std::vector<float> out (semitones.size());
+        double phase = 0.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const double f = hz * std::pow (2.0, (double) semitones[i] / 12.0);
+            phase = std::fmod (phase + twoPi * f / sampleRate, twoPi);
+            double s = 0.0;
+            for (int h = 1; h <= 8 && h * f < 0.45 * sampleRate; ++h)
+                s += std::sin (h * phase) / h;
+            out[i] = (float) (0.15 * s);
+        }
+        return out;
+    }
+
+    /** The pitch of a harmonic signal near `hz`, in semitones from hz, every `hop` samples and
+        placed at the sample it describes: the fundamental is brought down to 0 Hz, smoothed by two
+        moving averages of two of its periods (which cancel the other harmonics), and its phase
+        steps give the frequency. Frames before the averages have filled are 0. */
+    std::vector<float> pitchTrack (const std::vector<float>& y, double sampleRate, double hz)
+    {
+        const int length = std::max (1, (int) std::lround (2.0 * sampleRate / hz));
+        const double w = twoPi * hz / sampleRate;
+        std::vector<std::complex<double>> down (y.size()), first (y.size()), second (y.size());
+        for (size_t n = 0; n < y.size(); ++n)
+            down[n] = (double) y[n] * std::polar (1.0, -w * (double) n);
+
+        auto average = [length] (const std::vector<std::complex<double>>& in, std::vector<std::complex<double>>& out)
+        {
+            std::complex<double> sum {};
+            for (size_t n = 0; n < in.size(); ++n)
+            {
+                sum += in[n];
+                if (n >= (size_t) length)
+                    sum -= in[n - (size_t) length];
+                out[n] = sum / (double) length;
+            }
+        };
+        average (down, first);
+        average (first, second);
+
+        // Each average delays by (length - 1) / 2; a phase step describes the middle of its hop.
+        const int delay = length - 1 + hop / 2;
+        std::vector<float> track (y.size(), 0.0f);
+        for (size_t n = (size_t) (2 * length + hop); n < y.size(); n += hop)
+        {
+            const double step = std::arg (second[n] * std::conj (second[n - hop]));
+            const double f = hz + step * sampleRate / (twoPi * hop);
+            const long at = (long) n - delay;
+            if (f > 0.0 && at >= 0)
+                for (long k = at; k < std::min<long> ((long) y.size(), at + hop); ++k)
+                    track[(size_t) k] = (float) (12.0 * std::log2 (f / hz));
+        }
+        return track;
+    }
+
+    /** The lag (samples) at which `later` best follows `earlier`, searched every hop from 0 up
+        to maxLag over the settled part (means removed), then placed between hops by a parabola. */
+    int trackLag (std::vector<float> earlier, std::vector<float> later, double sampleRate, int maxLag)
+    {
+        const auto start = (size_t) (settleSeconds * sampleRate);
+        for (auto* track : { &earlier, &later })
+        {
+            double sum = 0.0;
+            for (size_t n = start; n < track->size(); ++n)
+                sum += (*track)[n];
+            const auto mean = (float) (sum / (double) std::max<size_t> (1, track->size() - start));
+            for (size_t n = start; n < track->size(); ++n)
+                (*track)[n] -= mean;
+        }
+
+        const auto stride = (size_t) std::max (1.0, std::round (sampleRate / 12000.0)); // every 4th at 48 kHz
+        auto correlation = [&] (int lag)
+        {
+            double sum = 0.0;
+            for (size_t n = start + (size_t) lag; n < later.size(); n += stride)
+                sum += (double) later[n] * (double) earlier[n - (size_t) lag];
+            return sum;
+        };
+
+        double best = -1.0e300;
+        int bestLag = 0;
+        for (int lag = 0; lag <= maxLag; lag += hop)
+            if (const double c = correlation (lag); c > best)
+            {
+                best = c;
+                bestLag = lag;
+            }
+
+        double offset = 0.0;
+        if (bestLag >= hop)
+        {
+            const double before = correlation (bestLag - hop), after = correlation (bestLag + hop);
+            const double curvature = before - 2.0 * best + after;
+            if (curvature < 0.0)
+                offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
+        }
+        return (int) std::lround (bestLag + offset * hop);
+    }
+
+    /** Runs `input` through a fresh voice at `ratio`, moved by `ratioMoves` (semitones, each
+        chunk asking for the move at its last sample, as the engine asks for the pitch heard at
+        the end of each chunk); returns the output. */
+    std::vector<float> runVoice (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& input,
+                                 const std::vector<float>& ratioMoves)
+    {
+        RbVoice voice;
+        voice.prepare (sampleRate, 1, lowLatency);
+
+        std::vector<float> output (input.size());
+        for (size_t start = 0; start < input.size(); start += chunk)
+        {
+            const int n = (int) std::min<size_t> (chunk, input.size() - start);
+            const double request = ratio * std::pow (2.0, (double) ratioMoves[start + (size_t) n - 1] / 12.0);
+            voice.requestedRatio = RbVoice::quantise (request);
+            voice.setFormantScale (std::clamp (1.0 / request, 0.125, 8.0));
+
+            const float* in[1] { input.data() + start };
+            float* out[1] { output.data() + start };
+            voice.process (in, out, n, true);
+        }
+        return output;
+    }
+
+    /** How much earlier a pitch-scale change lands, on the voice's input timeline, than the audio
+        it was sent with. The same sung-like movement is played twice through a voice that sends
+        every request at once: once in the input's own pitch, once in the requested pitch scale.
+        Holding the requests back by the lag between the two output pitch tracks makes the second
+        cancel the first best, which is what correcting a sung pitch asks for. Both tracks come
+        from the same estimator, so its own delay cancels out. */
+    int ratioLead (double sampleRate, bool lowLatency, double ratio)
+    {
+        const double hz = 220.0 / std::sqrt (ratio); // input and output stay within a voice's range
+        const auto moves = pitchMoves (sampleRate);
+        const std::vector<float> still (moves.size(), 0.0f);
+
+        std::vector<float> sung;
+        auto runSung = [&] { sung = runVoice (sampleRate, lowLatency, ratio, tone (sampleRate, hz, moves), still); };
+        std::thread worker;
+        try
+        {
+            worker = std::thread (runSung);
+        }
+        catch (...) // no thread to be had: run it here instead
+        {
+            runSung();
+        }
+        const auto shifted = runVoice (sampleRate, lowLatency, ratio, tone (sampleRate, hz, still), moves);
+        if (worker.joinable())
+            worker.join();
+
+        const int maxLag = (int) (RbVoice::maxRatioLeadSeconds * sampleRate);
+        return trackLag (pitchTrack (shifted, sampleRate, hz * ratio), pitchTrack (sung, sampleRate, hz * ratio),
+                         sampleRate, maxLag);
+    }
+
+    std::array<int, 6> measure (double sampleRate, bool lowLatency)
+    {
+        ++ratioLeadMeasurements;
+
+        std::array<int, 6> leads {};
+        std::vector<std::thread> workers;
+        workers.reserve (6);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, pitchChoiceRatios[i]); };
+            try
+            {
+                workers.emplace_back (measureOne);
+            }
+            catch (...) // no thread to be had: measure here instead
+            {
+                measureOne();
+            }
+        }
+        for (auto& worker : workers)
+            worker.join();
+        return leads;
+    }
+} // namespace
+
+std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency)
+{
+    return measure (sampleRate, lowLatency);
+}
+
+std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency)
+{
+    using Key = std::pair<int, bool>;
+    static std::mutex cacheLock;
+    static std::map<Key, std::array<int, 6>> cache = []
+    {
+        // The first contents: the leads measured when the plug-in was built.
+        std::map<Key, std::array<int, 6>> leads;
+        for (const auto& entry : builtin::ratioLeads())
+            leads.emplace (Key { entry.rate, entry.lowLatency }, entry.samples);
+        return leads;
+    }();
+
+    const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
+    {
+        const std::lock_guard<std::mutex> lock (cacheLock);
+        if (const auto found = cache.find (key); found != cache.end())
+            return found->second;
+    }
+
+    const auto values = measure (sampleRate, lowLatency);
+
+    const std::lock_guard<std::mutex> lock (cacheLock);
+    cache.emplace (key, values);
+    return values;
+}
+
+int ratioLeadMeasurementCount() { return ratioLeadMeasurements.load(); }
+} // namespace tslv

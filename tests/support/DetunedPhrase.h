@@ -1,0 +1,203 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace test_signals
+{
+/** One event of the detuned phrase: a note aimed at `note` but sung `detuneCents` off it, on a
+    vowel (0..4: a, e, i, o, u), reached from the previous note by a glide of `glideSeconds`, with
+    a vibrato of +-`vibratoCents`. A vowel of -1 is a rest (a quiet breath). */
+struct DetunedNote
+{
+    int note;
+    double detuneCents, seconds;
+    int vowel;
+    double glideSeconds, vibratoCents;
+};
+
+/** The phrase's events in order, after the lead-in: three short phrases between E3 and G4 with
+    rests between them. Detune, vibrato and drift together stay within 0.65 semitone of the
+    aimed note, so a hard snap with 0.15 semitone of hysteresis never leaves it mid-note. */
+inline const std::vector<DetunedNote>& detunedPhraseNotes()
+{
+    static const std::vector<DetunedNote> notes {
+        { 57, -30, 0.55, 0, 0.0, 20 },  { 60, 40, 0.45, 1, 0.08, 8 }, { 62, -45, 0.50, 2, 0.06, 6 },
+        { 64, 15, 0.70, 3, 0.10, 35 },  { 0, 0, 0.35, -1, 0.0, 0 },   { 55, 25, 0.45, 4, 0.0, 20 },
+        { 59, -20, 0.50, 0, 0.25, 25 }, { 57, 45, 0.50, 1, 0.08, 6 }, { 52, -35, 0.80, 3, 0.15, 15 },
+        { 0, 0, 0.30, -1, 0.0, 0 },     { 64, 30, 0.50, 2, 0.0, 20 }, { 67, -25, 0.60, 0, 0.10, 25 },
+        { 65, 10, 0.90, 1, 0.08, 35 },
+    };
+    return notes;
+}
+
+constexpr double detunedPhraseLead = 0.15, detunedPhraseTail = 0.3;
+
+/** A sung line with its true pitch: the samples (mono, peak 0.5), and for every sample the
+    sung pitch as a MIDI note number (0 where nothing is sung) and the note aimed at (-1 where
+    nothing is sung). */
+struct DetunedPhrase
+{
+    double rate = 48000.0;
+    std::vector<float> samples;
+    std::vector<float> sungMidi;
+    std::vector<int> aimedNote;
+
+    /** Whether the stretch [from, to) (seconds) lies in the steady part of one note: past its
+        glide and its first and last 50 ms. */
+    bool steady (double from, double to) const
+    {
+        double start = detunedPhraseLead;
+        for (const auto& note : detunedPhraseNotes())
+        {
+            const double end = start + note.seconds;
+            if (note.vowel >= 0 && from >= start + note.glideSeconds + 0.05 && to <= end - 0.05)
+                return true;
+            start = end;
+        }
+        return false;
+    }
+};
+
+/** The detuned phrase at a rate, the same at every call. The source is a band-limited sawtooth
+    through four formant band-passes (three move with the vowel, one stays near 3.3 kHz), with a
+    little aspiration; the pitch carries the detune, a raised-cosine glide into each legato note,
+    vibrato (5.2 to 5.8 Hz) that sets in after 0.2 s, a slow drift of up to 6 cents and about 2 cents
+    of jitter. */
+inline DetunedPhrase detunedPhrase (double rate)
+{
+    static const double formants[5][4] { { 800, 1150, 2900, 3300 },
+                                         { 400, 2000, 2550, 3300 },
+                                         { 300, 2300, 3000, 3300 },
+                                         { 450, 800, 2830, 3300 },
+                                         { 325, 700, 2530, 3300 } };
+    static const double bandwidths[4] { 80, 100, 140, 250 };
+    static const double gains[4] { 1.0, 0.5, 0.25, 0.12 };
+    constexpr double twoPi = 6.283185307179586;
+    const auto& notes = detunedPhraseNotes();
+
+    double total = detunedPhraseLead + detunedPhraseTail;
+    for (const auto& note : notes)
+        total += note.seconds;
+
+    DetunedPhrase phrase;
+    phrase.rate = rate;
+    const size_t length = (size_t) (total * rate);
+    phrase.samples.assign (length, 0.0f);
+    phrase.sungMidi.assign (length, 0.0f);
+    phrase.aimedNote.assign (length, -1);
+
+    std::uint32_t noiseState = 0x2545F491u;
+    auto noise = [&noiseState]
+    {
+        noiseState ^= noiseState << 13;
+        noiseState ^= noiseState >> 17;
+        noiseState ^= noiseState << 5;
+        return (double) noiseState / 2147483648.0 - 1.0;
+    };
+    auto polyBlep = [] (double t, double dt)
+    {
+        if (t < dt)
+        {
+            t /= dt;
+            return t + t - t * t - 1.0;
+        }
+        if (t > 1.0 - dt)
+        {
+            t = (t - 1.0) / dt;
+            return t * t + t + t + 1.0;
+        }
+        return 0.0;
+    };
+
+    /** A band-pass with 0 dB at its centre. */
+    struct Band
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        double run (double x, double hz, double bandwidth, double sampleRate)
+        {
+            const double w = 6.283185307179586 * std::min (hz, 0.45 * sampleRate) / sampleRate;
+            const double alpha = std::sin (w) * bandwidth / (2.0 * hz);
+            const double y = (alpha * (x - x2) + 2.0 * std::cos (w) * y1 - (1.0 - alpha) * y2) / (1.0 + alpha);
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    } bands[4];
+
+    double phase = 0.0, soft = 0.0, jitter = 0.0;
+    double formantNow[4] { formants[0][0], formants[0][1], formants[0][2], formants[0][3] };
+    const double formantFollow = std::min (1.0, 1.0 / (0.01 * rate));
+    const double softCoefficient = std::exp (-twoPi * 6000.0 / std::max (rate, 13000.0));
+    const double jitterCoefficient = std::exp (-twoPi * 30.0 / rate); // about 2 cents, below 30 Hz
+
+    size_t i = (size_t) (detunedPhraseLead * rate);
+    double start = detunedPhraseLead;
+    for (size_t k = 0; k < notes.size(); ++k)
+    {
+        const auto& note = notes[k];
+        const double end = start + note.seconds;
+        const bool phraseStart = k == 0 || notes[k - 1].vowel < 0;
+        const bool phraseEnd = k + 1 == notes.size() || notes[k + 1].vowel < 0;
+        const double aimed = note.note + note.detuneCents / 100.0;
+        const double from = phraseStart ? aimed : notes[k - 1].note + notes[k - 1].detuneCents / 100.0;
+        const double vibratoHz = 5.2 + 0.1 * (double) (k % 7);
+
+        for (; i < length && (double) i / rate < end; ++i)
+        {
+            const double t = (double) i / rate, into = t - start;
+            const double white = noise();
+            double excitation = 0.0;
+            if (note.vowel >= 0)
+            {
+                double midi = aimed;
+                if (into < note.glideSeconds)
+                    midi =
+                        from + (aimed - from) * (0.5 - 0.5 * std::cos (3.141592653589793 * into / note.glideSeconds));
+                const double depth = std::clamp ((into - 0.2) / 0.2, 0.0, 1.0) * note.vibratoCents / 100.0;
+                const double drift = 0.04 * std::sin (twoPi * 0.23 * t + 1.0) + 0.02 * std::sin (twoPi * 0.61 * t);
+                jitter = jitterCoefficient * jitter + (1.0 - jitterCoefficient) * white;
+                midi += depth * std::sin (twoPi * vibratoHz * into) + drift + 0.8 * jitter;
+
+                phrase.sungMidi[i] = (float) midi;
+                phrase.aimedNote[i] = note.note;
+
+                const double dt = 440.0 * std::pow (2.0, (midi - 69.0) / 12.0) / rate;
+                phase += dt;
+                if (phase >= 1.0)
+                    phase -= 1.0;
+                const double saw = 2.0 * phase - 1.0 - polyBlep (phase, dt);
+                soft = softCoefficient * soft + (1.0 - softCoefficient) * saw;
+
+                const double attack = phraseStart ? std::min (1.0, into / 0.05) : 1.0;
+                const double release = phraseEnd ? std::min (1.0, (end - t) / 0.08) : 1.0;
+                excitation = (soft + 0.03 * white) * attack * release * (0.85 + 0.15 * std::sin (twoPi * 0.7 * t));
+                for (int f = 0; f < 4; ++f)
+                    formantNow[f] += (formants[note.vowel][f] - formantNow[f]) * formantFollow;
+            }
+            else
+            {
+                excitation = 0.02 * std::sin (3.141592653589793 * into / note.seconds) * white; // a breath
+            }
+
+            double y = 0.0;
+            for (int f = 0; f < 4; ++f)
+                y += gains[f] * bands[f].run (excitation, formantNow[f], bandwidths[f], rate);
+            phrase.samples[i] = (float) y;
+        }
+        start = end;
+    }
+
+    float peak = 0.0f;
+    for (float s : phrase.samples)
+        peak = std::max (peak, std::abs (s));
+    if (peak > 0.0f)
+        for (float& s : phrase.samples)
+            s *= 0.5f / peak;
+    return phrase;
+}
+} // namespace test_signals

@@ -1,0 +1,45 @@
+// How well hard snap lands on the notes through the built VST3, loaded as a host loads it: the
+// detuned phrase at every pitch choice, in both modes, at 44.1, 48 and 96 kHz, output pitch
+// measured with aubio.
+//
+//   tuning_accuracy_hosted [--rate HZ] [--mode normal|low] [--choice SEMITONES] [--frames FILE]
+
+#include "AccuracyTable.h"
+#include "LatencyProbe.h"
+
+namespace
+{
+juce::AudioPluginInstance* plugin = nullptr;
+
+tuning_table::Rendered renderHosted (const test_signals::DetunedPhrase& phrase, bool lowLatency, int choice)
+{
+    latency::cleanWet (*plugin, choice);
+    latency::set (*plugin, "Squeak", 6.0f / 18.0f); // 0 semitones
+    latency::set (*plugin, "Snap", 1.0f);
+    latency::set (*plugin, "Key", 0.0f);
+    latency::set (*plugin, "Scale", 0.0f);
+
+    tuning_table::Rendered rendered;
+    rendered.latency = latency::prepare (*plugin, phrase.rate, lowLatency);
+    auto input = phrase.samples;
+    input.resize (input.size() + (size_t) rendered.latency, 0.0f);
+    rendered.output = latency::render (*plugin, input);
+    return rendered;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto instance = hosted::load();
+    if (instance == nullptr)
+    {
+        std::fprintf (stderr, "Could not load %s\n", hosted::bundle().getFullPathName().toRawUTF8());
+        return 1;
+    }
+    plugin = instance.get();
+
+    tuning_table::printHeader ("Tuning accuracy through the hosted VST3");
+    tuning_table::run (tuning_table::parse (argc, argv), renderHosted);
+    return 0;
+}
