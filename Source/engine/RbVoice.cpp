@@ -174,7 +174,11 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
         }
         else
         {
-            const int measured = measureDelay();
+            // Measured on a voice of its own: the shifter does not forget everything on reset, so
+            // a voice that had measured would shift a little differently from one that had not,
+            // and measurements made with several voices at once would depend on which one
+            // measured first.
+            const int measured = measureVoiceDelay (sampleRate, channels, lowLatency);
             cache.emplace (key, measured);
             delaySamples = measured;
         }
