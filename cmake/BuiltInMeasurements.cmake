@@ -10,6 +10,7 @@ add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp"
     ${TSLV_PITCHDSP_SOURCES})
 target_include_directories(MeasureBuiltInDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")

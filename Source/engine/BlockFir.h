@@ -1,22 +1,21 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <algorithm>
 #include <vector>
 
 namespace tslv
 {
 /** A FIR filter run a block at a time. Every output sums its taps in the same order as a
-    sample-by-sample loop would, so the result is the same, but the inner loop is a vector
-    multiply-add over the whole block. `prepare` allocates; `process` does not. */
+    sample-by-sample loop would, so the result is the same, but the inner loop is a multiply-add
+    over the whole block, which the compiler turns into vector instructions. `prepare`
+    allocates; `process` does not. */
 class BlockFir
 {
 public:
-    void prepare (const float* taps, int numTaps, int maxBlock)
+    void prepare (const std::vector<float>& taps, int maxBlock)
     {
-        coefficients.assign (taps, taps + numTaps);
-        history.assign ((size_t) (numTaps - 1 + maxBlock), 0.0f);
+        coefficients = taps;
+        history.assign (taps.size() - 1 + (size_t) maxBlock, 0.0f);
     }
 
     void reset() { std::fill (history.begin(), history.end(), 0.0f); }
@@ -30,7 +29,12 @@ public:
         std::fill_n (samples, count, 0.0f);
         // samples[i] = sum over k of coefficients[k] * x[order + i - k]
         for (int k = 0; k <= order; ++k)
-            juce::FloatVectorOperations::addWithMultiply (samples, x + order - k, coefficients[(size_t) k], count);
+        {
+            const float c = coefficients[(size_t) k];
+            const float* source = x + order - k;
+            for (int i = 0; i < count; ++i)
+                samples[i] += c * source[i];
+        }
         std::copy (x + count, x + count + order, x);
     }
 

@@ -21,6 +21,7 @@ struct StepDelays
 {
     int rate;
     bool lowLatency;
+    bool bandLimited;
     std::array<int, 6> samples;
 };
 

@@ -55,7 +55,7 @@ void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const
     const int trackerSamples = tracker.getLatencySamples();
     trackerLatency = lowLatency ? 0 : trackerSamples * voiceDivisor;
 
-    const auto measured = measureStepDelays (voiceRate, lowLatency);
+    const auto measured = measureStepDelays (voiceRate, lowLatency, voiceDivisor > 1);
     for (size_t i = 0; i < measured.size(); ++i)
         stepDelays[i] = measured[i] * voiceDivisor;
     stepDelayMax = *std::max_element (std::begin (stepDelays), std::end (stepDelays));
@@ -87,8 +87,8 @@ void TessixEngine::prepareDsp()
         line.setDelay ((float) delay);
     };
 
-    // The wet delay, the step pad and the doubler run at the voice's rate: the wet delay waits
-    // for the tracker, and the pad and the doubler gain nothing from a higher rate.
+    // The wet delay, the step pad, the doubler and the low cut run at the voice's rate: the wet
+    // delay waits for the tracker, and the others gain nothing from a higher rate.
     const int trackerWait = trackerLatency / voiceDivisor;
     prepareDelay (wetDelay, voiceStereo, trackerWait + 8, trackerWait);
     // Choices that come out earlier than no shift have negative step delays; the pad holds them
@@ -101,7 +101,7 @@ void TessixEngine::prepareDsp()
 
     prepareDoubler (voiceStereo);
 
-    lowCut.prepare (stereo);
+    lowCut.prepare (voiceStereo);
     lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     lowCut.setResonance (0.70710677f);
     lowCut.setCutoffFrequency (100.0f);
@@ -304,20 +304,20 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
     voice.setFormantScale (std::clamp (formant, 0.125, 8.0));
     voice.process (voiceOutput, voiceOutput, voiceSamples, true);
 
-    // 7.-8. Step pad and doubler, and above 50 kHz back to the host rate.
+    // 7.-8. Step pad and doubler.
     runPad (voiceOutput[0], voiceOutput[1], voiceSamples, settings.pitch);
     runDoubler (voiceOutput[0], voiceOutput[1], voiceSamples, settings.doubler);
+
+    // 9. Low cut, and above 50 kHz back to the host rate.
+    for (int i = 0; i < voiceSamples; ++i)
+    {
+        voiceOutput[0][i] = lowCut.processSample (0, voiceOutput[0][i]);
+        voiceOutput[1][i] = lowCut.processSample (1, voiceOutput[1][i]);
+    }
     if (voiceDivisor > 1)
         resampler.interpolate (voiceOutput[0], voiceOutput[1], voiceSamples, wetL.data(), wetR.data(), n);
 
     float* wet[2] { wetL.data(), wetR.data() };
-
-    // 9. Low cut.
-    for (int i = 0; i < n; ++i)
-    {
-        wetL[(size_t) i] = lowCut.processSample (0, wetL[(size_t) i]);
-        wetR[(size_t) i] = lowCut.processSample (1, wetR[(size_t) i]);
-    }
 
     // 10. Automatic level gain, undone again in step 16.
     for (int i = 0; i < n; ++i)

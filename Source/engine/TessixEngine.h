@@ -54,8 +54,9 @@ public:
     bool lowLatency = false;
     bool needsStart = true;
 
-    /** Above 50 kHz the tracker, the wet delay, the voice, the step pad and the doubler run at the
-        host rate divided by `voiceDivisor`, between `resampler`'s decimator and interpolator. */
+    /** Above 50 kHz the tracker, the wet delay, the voice, the step pad, the doubler and the low
+        cut run at the host rate divided by `voiceDivisor`, between `resampler`'s decimator and
+        interpolator. */
     double voiceRate = 48000.0;
     int voiceDivisor = 1;
     /** The voice's delay in host samples, the resampling included. */

@@ -1,5 +1,7 @@
 #include "VoiceResampler.h"
 
+#include "BandLimit.h"
+
 #include <bit>
 
 namespace tslv
@@ -17,17 +19,6 @@ namespace
         return filters;
     }
 
-    /** The band limit at the voice's rate: cut-off at 0.43 of the rate, 0.04 of it wide, 90 dB
-        down beyond. An even order, so that its delay is a whole number of samples. */
-    juce::dsp::FIR::Coefficients<float>::Ptr bandLimit()
-    {
-        constexpr double attenuationDb = 90.0, width = 0.04;
-        const int kaiserOrder =
-            (int) std::ceil ((attenuationDb - 7.95) / (2.285 * width * juce::MathConstants<double>::twoPi));
-        const auto order = (size_t) (kaiserOrder + (kaiserOrder & 1));
-        return juce::dsp::FilterDesign<float>::designFIRLowpassWindowMethod (
-            0.43f, 1.0, order, juce::dsp::WindowingFunction<float>::kaiser, (float) (0.1102 * (attenuationDb - 8.7)));
-    }
 } // namespace
 
 void VoiceResampler::prepare (int divisor, int maxChunk)
@@ -38,10 +29,9 @@ void VoiceResampler::prepare (int divisor, int maxChunk)
     down = makeStages (factor, maxVoiceSamples);
     up = makeStages (factor, maxVoiceSamples);
 
-    const auto coefficients = bandLimit();
     for (auto* filter : { &bandLimitIn[0], &bandLimitIn[1], &bandLimitOut[0], &bandLimitOut[1] })
-        filter->prepare (coefficients->getRawCoefficients(), (int) coefficients->getFilterOrder() + 1, maxVoiceSamples);
-    const int bandLimitDelay = (int) coefficients->getFilterOrder() / 2;
+        filter->prepare (bandlimit::taps(), maxVoiceSamples);
+    const int bandLimitDelay = bandlimit::delaySamples();
 
     pending.setSize (2, maxChunk + factor);
     decimated.setSize (2, maxVoiceSamples);

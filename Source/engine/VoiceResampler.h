@@ -14,9 +14,9 @@ namespace tslv
 
     A half-band filter passes half of what lies at a quarter of its rate, so on their own they
     would let the voice hear aliases of what lies just above its Nyquist frequency, and let images
-    of what the voice makes just below it through to the host. A linear-phase low-pass at the
-    voice's rate on each side (a Kaiser-windowed FIR, flat to 0.41 of the voice's rate and -90 dB
-    from 0.45 on, where the aliases and images begin) keeps both out.
+    of what the voice makes just below it through to the host. The band limit at the voice's rate
+    on each side (BandLimit.h, flat to 0.41 of the voice's rate, -90 dB from 0.45 on, where the
+    aliases and images begin) keeps both out.
 
     Chunks may have any length. The decimator works on whole groups of `divisor` host samples and
     keeps the rest for the next chunk; the interpolator's output starts with divisor - 1 samples

@@ -25,6 +25,7 @@ TEST (BuiltInMeasurements, CoverEveryStandardRateInBothModes)
     for (const double host : tslv::voicerate::standardHostRates)
     {
         const int rate = voiceRateOf (host);
+        const bool bandLimited = tslv::voicerate::divisorFor (host) > 1;
         for (const bool lowLatency : { false, true })
         {
             const auto voice = tslv::builtin::voiceDelays();
@@ -35,7 +36,10 @@ TEST (BuiltInMeasurements, CoverEveryStandardRateInBothModes)
                                       { return e.rate == rate && e.channels == 2 && e.lowLatency == lowLatency; }))
                 << host;
             EXPECT_TRUE (std::any_of (steps.begin(), steps.end(),
-                                      [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
+                                      [&] (const auto& e) {
+                                          return e.rate == rate && e.lowLatency == lowLatency &&
+                                                 e.bandLimited == bandLimited;
+                                      }))
                 << host;
             EXPECT_TRUE (std::any_of (leads.begin(), leads.end(),
                                       [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
@@ -63,12 +67,12 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
         checks.push_back (std::async (std::launch::async,
                                       [entry]
                                       {
-                                          const auto fresh =
-                                              tslv::measureStepDelaysAfresh (entry.rate, entry.lowLatency);
+                                          const auto fresh = tslv::measureStepDelaysAfresh (
+                                              entry.rate, entry.lowLatency, entry.bandLimited);
                                           for (size_t i = 0; i < fresh.size(); ++i)
                                               EXPECT_EQ (fresh[i], entry.samples[i])
                                                   << "step delay " << i << ", " << entry.rate << " Hz, "
-                                                  << entry.lowLatency;
+                                                  << entry.lowLatency << ", band-limited " << entry.bandLimited;
                                       }));
     for (const auto& entry : tslv::builtin::ratioLeads())
         checks.push_back (

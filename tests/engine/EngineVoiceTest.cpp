@@ -30,7 +30,7 @@ TEST (EngineVoice, LatencyIsTheLargestStepDelayPlusTheVoicePlusTheTracker)
             EXPECT_EQ (engine->voiceDivisor, divisor);
             EXPECT_EQ (engine->voice.sampleRate, rate / divisor);
 
-            const auto steps = tslv::measureStepDelays (rate / divisor, lowLatency);
+            const auto steps = tslv::measureStepDelays (rate / divisor, lowLatency, divisor > 1);
             for (size_t i = 0; i < steps.size(); ++i)
                 EXPECT_EQ (engine->stepDelays[i], divisor * steps[i]);
             EXPECT_EQ (engine->stepDelayMax, divisor * *std::max_element (steps.begin(), steps.end()));

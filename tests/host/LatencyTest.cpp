@@ -57,13 +57,14 @@ TEST_F (HostedLatencyTest, LowLatencyModeReportsAtMostTwoThirdsOfNormal)
 
 TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
 {
-    // Eight times the latency at 48 kHz, plus what the resampling adds: under 2 ms.
+    // Eight times the latency at 48 kHz, plus what the resampling and its band limits add: under
+    // 5 ms. A voice at 384 kHz would be late by something else altogether.
     for (const bool lowLatency : { false, true })
     {
         const int at48k = latency::prepare (*plugin, 48000.0, lowLatency);
         const int at384k = latency::prepare (*plugin, 384000.0, lowLatency);
         EXPECT_GT (at384k, 8 * at48k);
-        EXPECT_LT (at384k - 8 * at48k, 0.002 * 384000.0);
+        EXPECT_LT (at384k - 8 * at48k, 0.005 * 384000.0);
     }
     EXPECT_TRUE (latency::transposes (*plugin, 384000.0));
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,7 +30,8 @@ struct Measured
     int rate = 0;
     bool lowLatency = false;
     int voiceDelay = 0;
-    std::array<int, 6> steps {}, leads {};
+    std::array<int, 6> leads {};
+    std::vector<std::pair<bool, std::array<int, 6>>> steps; // band-limited or not, the delays
 };
 
 std::string source (const std::vector<Measured>& measured, const std::vector<std::pair<int, int>>& tracker)
@@ -46,12 +48,14 @@ std::string source (const std::vector<Measured>& measured, const std::vector<std
             << " },\n";
     out << "    };\n\n    constexpr StepDelays stepDelayTable[] {\n";
     for (const auto& m : measured)
-    {
-        out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", { ";
-        for (size_t i = 0; i < m.steps.size(); ++i)
-            out << (i > 0 ? ", " : "") << m.steps[i];
-        out << " } },\n";
-    }
+        for (const auto& [bandLimited, steps] : m.steps)
+        {
+            out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", "
+                << (bandLimited ? "true" : "false") << ", { ";
+            for (size_t i = 0; i < steps.size(); ++i)
+                out << (i > 0 ? ", " : "") << steps[i];
+            out << " } },\n";
+        }
     out << "    };\n\n    constexpr RatioLeads ratioLeadTable[] {\n";
     for (const auto& m : measured)
     {
@@ -81,24 +85,30 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    std::set<int> rates;
+    // Each voice rate, with whether some standard host rate reaches it directly and whether some
+    // reaches it through the resampler (whose voice hears its input band-limited).
+    std::map<int, std::set<bool>> rates;
     for (const double hostRate : tslv::voicerate::standardHostRates)
-        rates.insert ((int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate)));
+        rates[(int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate))].insert (
+            tslv::voicerate::divisorFor (hostRate) > 1);
 
     // Every rate and mode is independent: measure them side by side.
     std::vector<std::future<Measured>> voiceJobs;
     std::vector<std::future<std::pair<int, int>>> trackerJobs;
-    for (const int rate : rates)
+    for (const auto& [rate, bandLimits] : rates)
     {
         for (const bool lowLatency : { false, true })
             voiceJobs.push_back (std::async (std::launch::async,
-                                             [rate, lowLatency]
+                                             [rate, lowLatency, bandLimits]
                                              {
                                                  Measured m;
                                                  m.rate = rate;
                                                  m.lowLatency = lowLatency;
                                                  m.voiceDelay = tslv::measureVoiceDelay (rate, 2, lowLatency);
-                                                 m.steps = tslv::measureStepDelaysAfresh (rate, lowLatency);
+                                                 for (const bool bandLimited : bandLimits)
+                                                     m.steps.emplace_back (
+                                                         bandLimited,
+                                                         tslv::measureStepDelaysAfresh (rate, lowLatency, bandLimited));
                                                  m.leads = tslv::measureRatioLeadsAfresh (rate, lowLatency);
                                                  return m;
                                              }));
