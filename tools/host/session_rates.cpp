@@ -2,9 +2,10 @@
 // first activation take in a fresh process, whether the plug-in works at unusual rates, and how
 // long a Low Latency switch silences the output.
 //
-//   session_rates [--rates 48000,96000] [--unusual 384000,768000] [--save file] [--compare file]
-//                 [--plugin other.vst3]
+//   session_rates [--rates 48000,96000] [--unusual 384000,768000] [--runs 3] [--save file]
+//                 [--compare file] [--plugin other.vst3]
 //
+// Each figure is the median over --runs fresh processes (3), except above 800 kHz (one).
 // Activation: each rate in a fresh process, the plug-in loaded and activated with 512-sample
 // blocks, then a second of the sung phrase played through it (it must come out, finite).
 // Switching: each rate in a fresh process, a tone played into the dry path (mix 0) by an audio
@@ -34,6 +35,9 @@ constexpr int blockSize = 512;
 
 /** The bundle measured: the built one unless --plugin names another build. */
 juce::File pluginBundle;
+
+/** Fresh processes per figure (--runs); each figure is their median. */
+int processRuns = 3;
 
 double now() { return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -80,6 +84,7 @@ int activateChild (double rate)
     auto phrase = test_signals::sungPhrase (rate);
     phrase.resize (std::min (phrase.size(), (size_t) rate));
     const bool works = playsThrough (*plugin, phrase);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the latency arrives as a restart
     std::printf ("%.3f %.3f %d %d\n", 1000.0 * (t1 - t0), 1000.0 * (t2 - t1), works ? 1 : 0,
                  plugin->getLatencySamples());
     return 0;
@@ -202,7 +207,7 @@ int switchChild (double rate)
     return 0;
 }
 
-std::vector<double> runChild (const juce::String& self, const char* what, double rate)
+std::vector<double> runChildOnce (const juce::String& self, const char* what, double rate)
 {
     juce::ChildProcess child;
     const juce::StringArray args { self, what, juce::String (rate, 1), "--plugin", pluginBundle.getFullPathName() };
@@ -216,6 +221,30 @@ std::vector<double> runChild (const juce::String& self, const char* what, double
         if (token.isNotEmpty())
             values.push_back (token.getDoubleValue());
     return values;
+}
+
+/** The median of each figure over `runs` fresh processes: what happens once per process is
+    measured once per process, and the machine is shared. */
+std::vector<double> runChild (const juce::String& self, const char* what, double rate, int runs)
+{
+    std::vector<std::vector<double>> all;
+    for (int run = 0; run < runs; ++run)
+        if (auto values = runChildOnce (self, what, rate); !values.empty())
+            all.push_back (std::move (values));
+    if (all.empty())
+        return {};
+
+    std::vector<double> medians;
+    for (size_t i = 0; i < all.front().size(); ++i)
+    {
+        std::vector<double> column;
+        for (const auto& values : all)
+            if (i < values.size())
+                column.push_back (values[i]);
+        std::sort (column.begin(), column.end());
+        medians.push_back (column[column.size() / 2]);
+    }
+    return medians;
 }
 
 std::vector<double> parseRates (const char* list)
@@ -233,7 +262,7 @@ void printActivation (const juce::String& self, const std::vector<double>& rates
     std::printf ("%10s %16s %18s %8s %9s\n", "rate", "load ms", "activation ms", "works", "latency");
     for (const double rate : rates)
     {
-        const auto v = runChild (self, "--activate", rate);
+        const auto v = runChild (self, "--activate", rate, rate > 800000.0 ? 1 : processRuns);
         if (v.size() == 4)
         {
             now_.values[tools::figureKey ("host.load", rate, false)] = v[0];
@@ -274,6 +303,8 @@ int main (int argc, char** argv)
             before.load (argv[i + 1]);
         else if (option == "--plugin")
             pluginBundle = juce::File (argv[i + 1]);
+        else if (option == "--runs")
+            processRuns = std::max (1, std::atoi (argv[i + 1]));
         else if (option == "--activate" || option == "--switch")
         {
             child = argv[i];
@@ -297,7 +328,7 @@ int main (int argc, char** argv)
     const char* names[] { "switch.on1", "switch.off1", "switch.on2", "switch.off2", "host.warm" };
     for (const double rate : rates)
     {
-        const auto v = runChild (self, "--switch", rate);
+        const auto v = runChild (self, "--switch", rate, processRuns);
         for (size_t i = 0; i < 5 && v.size() == 5; ++i)
             figures.values[tools::figureKey (names[i], rate, false)] = v[i];
         std::printf ("%8.0f", rate);
