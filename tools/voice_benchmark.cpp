@@ -13,7 +13,8 @@
 //    with host blocks of 512 and 1024 samples.
 // 3. Reported latency at 48 kHz in both modes beside its irreducible parts.
 //
-// --save writes the figures to a file; --compare prints a saved file's figures beside the new ones.
+// --save writes the figures to a file; --compare prints a saved file's figures beside the new ones,
+// by default those measured before the voice ran at a divided rate (tools/baselines/).
 
 #include "engine/LiveShifter.h"
 #include "engine/MeasurementNoise.h"
@@ -391,6 +392,7 @@ int main (int argc, char** argv)
     const char* savePath = nullptr;
     std::string only;
     tools::Figures now, before;
+    before.load (TSLV_TOOLS_DIR "/baselines/voice_benchmark-6c3e176.txt");
     for (int i = 1; i < argc; ++i)
     {
         const bool hasValue = i + 1 < argc;
@@ -399,7 +401,10 @@ int main (int argc, char** argv)
         else if (std::strcmp (argv[i], "--save") == 0 && hasValue)
             savePath = argv[++i];
         else if (std::strcmp (argv[i], "--compare") == 0 && hasValue)
+        {
+            before = {};
             before.load (argv[++i]);
+        }
         else if (std::strcmp (argv[i], "--only") == 0 && hasValue)
             only = argv[++i];
         else

@@ -5,7 +5,8 @@
 //   session_rates [--rates 48000,96000] [--unusual 384000,768000] [--runs 3] [--save file]
 //                 [--compare file] [--plugin other.vst3]
 //
-// Each figure is the median over --runs fresh processes (3), except above 800 kHz (one).
+// Each figure is the median over --runs fresh processes (3), except above 800 kHz (one);
+// (before) prints the figures measured before the voice ran at a divided rate (tools/baselines/).
 // Activation: each rate in a fresh process, the plug-in loaded and activated with 512-sample
 // blocks, then a second of the sung phrase played through it (it must come out, finite).
 // Switching: each rate in a fresh process, a tone played into the dry path (mix 0) by an audio
@@ -290,6 +291,7 @@ int main (int argc, char** argv)
     const char* child = nullptr;
     double childRate = 0.0;
     tools::Figures figures, before;
+    before.load (TSLV_TOOLS_DIR "/baselines/session_rates-6c3e176.txt");
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]);
@@ -300,7 +302,10 @@ int main (int argc, char** argv)
         else if (option == "--save")
             savePath = argv[i + 1];
         else if (option == "--compare")
+        {
+            before = {};
             before.load (argv[i + 1]);
+        }
         else if (option == "--plugin")
             pluginBundle = juce::File (argv[i + 1]);
         else if (option == "--runs")

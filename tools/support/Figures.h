@@ -22,14 +22,16 @@ struct Figures
         }
     }
 
+    /** Reads "name value" lines; lines starting with # are notes. */
     void load (const char* path)
     {
         if (auto* file = std::fopen (path, "r"))
         {
-            char name[256];
+            char line[512], name[256];
             double value = 0.0;
-            while (std::fscanf (file, "%255s %lf", name, &value) == 2)
-                values[name] = value;
+            while (std::fgets (line, sizeof (line), file) != nullptr)
+                if (line[0] != '#' && std::sscanf (line, "%255s %lf", name, &value) == 2)
+                    values[name] = value;
             std::fclose (file);
         }
     }
