@@ -93,12 +93,15 @@ void MidiLearnManager::completeLearn (const juce::String& paramID)
     if (state != captured || learnedCc < 0 || paramID.isEmpty())
         return;
 
-    // One controller drives one parameter, and one parameter has one controller.
-    std::erase_if (mappings, [&] (const Mapping& m)
-                   { return (m.cc == learnedCc && m.channel == learnedChannel) || m.paramID == paramID; });
-    mappings.push_back ({ learnedCc, learnedChannel, paramID });
-    rebuildAtomicTable();
-    saveToState();
+    editMappings (
+        [&] (std::vector<Mapping>& list)
+        {
+            // One controller drives one parameter, and one parameter has one controller.
+            std::erase_if (list, [&] (const Mapping& m)
+                           { return (m.cc == learnedCc && m.channel == learnedChannel) || m.paramID == paramID; });
+            list.push_back ({ learnedCc, learnedChannel, paramID });
+            return true;
+        });
     setState (learned);
 }
 
@@ -110,18 +113,39 @@ void MidiLearnManager::cancel()
 
 void MidiLearnManager::removeMapping (const juce::String& paramID)
 {
-    if (std::erase_if (mappings, [&] (const Mapping& m) { return m.paramID == paramID; }) > 0)
-    {
-        rebuildAtomicTable();
-        saveToState();
-    }
+    editMappings ([&] (std::vector<Mapping>& list)
+                  { return std::erase_if (list, [&] (const Mapping& m) { return m.paramID == paramID; }) > 0; });
 }
 
 void MidiLearnManager::clearAllMappings()
 {
-    mappings.clear();
-    rebuildAtomicTable();
-    saveToState();
+    editMappings (
+        [] (std::vector<Mapping>& list)
+        {
+            list.clear();
+            return true;
+        });
+}
+
+void MidiLearnManager::editMappings (const std::function<bool (std::vector<Mapping>&)>& edit)
+{
+    // Held throughout, so a host restoring state on its own thread comes wholly before
+    // or wholly after this edit.
+    const juce::ScopedLock lock (savedLock);
+
+    // A restore that the message thread has not caught up with yet: edit what it restored,
+    // not the list from before it.
+    if (listVersion != savedVersion)
+    {
+        mappings = mappingsFrom (saved);
+        listVersion = savedVersion;
+    }
+
+    if (edit (mappings))
+    {
+        rebuildAtomicTable();
+        saveToState();
+    }
 }
 
 bool MidiLearnManager::getMappingFor (const juce::String& paramID, int& cc, int& channel) const
@@ -166,11 +190,14 @@ void MidiLearnManager::saveToState()
 
     const juce::ScopedLock lock (savedLock);
     saved = mappingsTree;
+    listVersion = ++savedVersion;
 }
 
 void MidiLearnManager::restoreFromState()
 {
-    mappings = mappingsFrom (savedMappings());
+    const juce::ScopedLock lock (savedLock);
+    mappings = mappingsFrom (saved);
+    listVersion = savedVersion;
     rebuildAtomicTable();
 }
 
@@ -193,12 +220,12 @@ void MidiLearnManager::replaceSavedMappings (const juce::ValueTree& mappingsTree
 {
     // A deep copy, so no one else holds the tree that host threads copy from.
     auto copy = mappingsTree.isValid() ? mappingsTree.createCopy() : juce::ValueTree();
-    {
-        const juce::ScopedLock lock (savedLock);
-        saved = copy;
-    }
+    const juce::ScopedLock lock (savedLock);
+    saved = copy;
+    ++savedVersion;
 
     // The table is all atomics: restored controllers drive their parameters from now on,
     // before the message thread rebuilds the list (and the table again) from the saved tree.
+    // Under the lock, so an edit's table and this one never mix.
     storeTable (mappingsFrom (copy));
 }

@@ -50,7 +50,8 @@ public:
     void clearAllMappings();
     bool getMappingFor (const juce::String& paramID, int& cc, int& channel) const;
 
-    /** Stores the list as the saved "MIDI_MAPPINGS" tree. */
+    /** Stores the list as the saved "MIDI_MAPPINGS" tree. Edits on the message thread go
+        through editMappings, which first takes in a restore still on its way. */
     void saveToState();
     /** Rebuilds the list and the lookup table from the saved "MIDI_MAPPINGS" tree. */
     void restoreFromState();
@@ -75,6 +76,9 @@ private:
     };
 
     void setState (int newState);
+    /** Applies an edit (true when it changed the list) to the list as last restored or
+        saved, then rebuilds the table and saves. */
+    void editMappings (const std::function<bool (std::vector<Mapping>&)>& edit);
     void storeTable (const std::vector<Mapping>& list);
     static std::vector<Mapping> mappingsFrom (const juce::ValueTree& mappingsTree);
 
@@ -90,6 +94,8 @@ private:
 
     juce::CriticalSection savedLock;
     juce::ValueTree saved;
+    juce::uint32 savedVersion = 0; // counts writes of saved (under savedLock)
+    juce::uint32 listVersion = 0;  // the write that mappings was read from or written as
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLearnManager)
 };

@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "UntrustedXml.h"
+
 #include <cmath>
 
 namespace TSLVParams
@@ -28,29 +30,59 @@ namespace
         return (r > 0.0f ? "+" : "") + juce::String (r, 1);
     }
 
-    juce::AudioParameterFloatAttributes percent()
+    using Range = juce::NormalisableRange<float>;
+
+    juce::ParameterID idOf (const char* id) { return { id, 1 }; }
+
+    /** The text's leading number divided by `unit`, read with its exponent held (JUCE's
+        reader overflows an int on long ones). Text that reads as not-a-number gives the
+        parameter's default and an infinity its nearest end, never a value a host would
+        show as "nan" or store in an undo step that never compares equal. */
+    std::function<float (const juce::String&)> numberIn (Range range, float defaultValue, float unit)
+    {
+        return [range, defaultValue, unit] (const juce::String& text)
+        {
+            const auto value = tslv::readFloat (text) / unit;
+            if (std::isnan (value))
+                return defaultValue;
+            if (std::isinf (value))
+                return value > 0.0f ? range.end : range.start;
+            return value;
+        };
+    }
+
+    juce::AudioParameterFloatAttributes percent (Range range, float defaultValue)
     {
         return juce::AudioParameterFloatAttributes()
             .withLabel ("%")
             .withStringFromValueFunction ([] (float value, int)
                                           { return juce::String (juce::roundToInt (value * 100.0f)) + " %"; })
-            .withValueFromStringFunction ([] (const juce::String& text) { return text.getFloatValue() / 100.0f; });
+            .withValueFromStringFunction (numberIn (range, defaultValue, 100.0f));
     }
 
-    juce::AudioParameterFloatAttributes semitones()
+    juce::AudioParameterFloatAttributes semitones (Range range, float defaultValue)
     {
         return juce::AudioParameterFloatAttributes()
             .withLabel ("st")
             .withStringFromValueFunction ([] (float value, int) { return squeakText (value).replace (" ST", " st"); })
-            .withValueFromStringFunction ([] (const juce::String& text) { return text.getFloatValue(); });
+            .withValueFromStringFunction (numberIn (range, defaultValue, 1.0f));
     }
 
-    juce::AudioParameterFloatAttributes decibels()
+    juce::AudioParameterFloatAttributes decibels (Range range, float defaultValue)
     {
         return juce::AudioParameterFloatAttributes()
             .withLabel ("dB")
             .withStringFromValueFunction ([] (float value, int) { return signedTenths (value) + " dB"; })
-            .withValueFromStringFunction ([] (const juce::String& text) { return text.getFloatValue(); });
+            .withValueFromStringFunction (numberIn (range, defaultValue, 1.0f));
+    }
+
+    /** A float parameter whose text form is made by `attributes` from its own range and default. */
+    template <typename Attributes>
+    std::unique_ptr<juce::AudioParameterFloat> floatParameter (const char* id, const char* name, Range range,
+                                                               float defaultValue, Attributes attributes)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (idOf (id), name, range, defaultValue,
+                                                            attributes (range, defaultValue));
     }
 
     juce::StringArray pitchChoices()
@@ -71,34 +103,27 @@ namespace
             token = token.substring (0, 1) + token.substring (1).toLowerCase();
         return tokens;
     }
-
-    juce::ParameterID idOf (const char* id) { return { id, 1 }; }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
-    using Float = juce::AudioParameterFloat;
     using Choice = juce::AudioParameterChoice;
     using Bool = juce::AudioParameterBool;
-    using Range = juce::NormalisableRange<float>;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<Float> (idOf (ids::snap), "Snap", Range (0.0f, 1.0f, 0.0f), defaultSnap, percent()));
+    layout.add (floatParameter (ids::snap, "Snap", Range (0.0f, 1.0f, 0.0f), defaultSnap, percent));
     layout.add (std::make_unique<Choice> (idOf (ids::pitch), "Pitch", pitchChoices(), defaultPitch));
-    layout.add (
-        std::make_unique<Float> (idOf (ids::squeak), "Squeak", Range (-6.0f, 12.0f, 0.1f), defaultSqueak, semitones()));
-    layout.add (
-        std::make_unique<Float> (idOf (ids::crush), "Crush", Range (0.0f, 1.0f, 0.0f), defaultCrush, percent()));
-    layout.add (
-        std::make_unique<Float> (idOf (ids::shine), "Shine", Range (0.0f, 1.0f, 0.0f), defaultShine, percent()));
+    layout.add (floatParameter (ids::squeak, "Squeak", Range (-6.0f, 12.0f, 0.1f), defaultSqueak, semitones));
+    layout.add (floatParameter (ids::crush, "Crush", Range (0.0f, 1.0f, 0.0f), defaultCrush, percent));
+    layout.add (floatParameter (ids::shine, "Shine", Range (0.0f, 1.0f, 0.0f), defaultShine, percent));
     layout.add (std::make_unique<Choice> (idOf (ids::key), "Key",
                                           juce::StringArray::fromTokens ("C|C#|D|D#|E|F|F#|G|G#|A|A#|B", "|", ""), 0));
     layout.add (std::make_unique<Choice> (idOf (ids::scale), "Scale", scaleChoices(), 0));
     layout.add (std::make_unique<Bool> (idOf (ids::doubler), "Double", true));
     layout.add (std::make_unique<Bool> (idOf (ids::lowLatency), "Low Latency", false));
-    layout.add (std::make_unique<Float> (idOf (ids::mix), "Mix", Range (0.0f, 1.0f, 0.0f), defaultMix, percent()));
-    layout.add (std::make_unique<Float> (idOf (ids::input), "Input", Range (-24.0f, 24.0f, 0.0f), 0.0f, decibels()));
-    layout.add (std::make_unique<Float> (idOf (ids::output), "Output", Range (-24.0f, 24.0f, 0.0f), 0.0f, decibels()));
+    layout.add (floatParameter (ids::mix, "Mix", Range (0.0f, 1.0f, 0.0f), defaultMix, percent));
+    layout.add (floatParameter (ids::input, "Input", Range (-24.0f, 24.0f, 0.0f), 0.0f, decibels));
+    layout.add (floatParameter (ids::output, "Output", Range (-24.0f, 24.0f, 0.0f), 0.0f, decibels));
     layout.add (std::make_unique<Bool> (idOf (ids::bypass), "Bypass", false));
     return layout;
 }

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "ModuleThreads.h"
 #include "PresetFile.h"
 #include "Presets.h"
 #include "UntrustedXml.h"
@@ -47,6 +48,10 @@ const juce::Identifier valueProperty ("value");
 
 constexpr int undoDepth = 128;
 
+// Instances alive in this module; the last one to go waits this long for our threads.
+std::atomic<int> liveInstances { 0 };
+constexpr int threadWaitAtUnloadMs = 3000;
+
 /** Removes every child of that type and hands back the first one (invalid when none). */
 juce::ValueTree takeChild (juce::ValueTree& tree, const juce::Identifier& type)
 {
@@ -83,9 +88,17 @@ TSLVProcessor::TSLVProcessor() :
 
     undo.tagGetter = [this] { return presetTag(); };
     undo.tagSetter = [this] (const juce::String& tag) { applyPresetTag (tag); };
+    ++liveInstances;
 }
 
-TSLVProcessor::~TSLVProcessor() { messageThread.invalidate(); }
+TSLVProcessor::~TSLVProcessor()
+{
+    messageThread.invalidate();
+
+    // The host may unload the module once the last instance is gone.
+    if (--liveInstances == 0)
+        tslv::moduleThreads::releaseModule (threadWaitAtUnloadMs);
+}
 
 const juce::String TSLVProcessor::getName() const { return "Corvanth Tessaline Vocal Effect Free Demo"; }
 
@@ -382,7 +395,12 @@ void TSLVProcessor::applyPresetTag (const juce::String& tag)
     else if (tag.startsWith ("program:"))
     {
         userPresetName.clear();
-        const auto n = tag.fromFirstOccurrenceOf ("program:", false, false).getIntValue();
+        // Tags come back from saved states, which may be damaged: only the leading digits
+        // count, and never so many that JUCE's reader would overflow.
+        const auto digits = tag.fromFirstOccurrenceOf ("program:", false, false)
+                                .trimStart()
+                                .initialSectionContainingOnly ("0123456789");
+        const auto n = digits.isEmpty() || digits.length() > 9 ? -1 : digits.getIntValue();
         currentProgram = (n >= 0 && n < getNumPrograms()) ? n : 0;
     }
 }

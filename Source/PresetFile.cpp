@@ -15,6 +15,15 @@ namespace
 
     juce::String quoted (const juce::File& file) { return "\"" + file.getFileName() + "\""; }
 
+    /** A name from someone else's file, short enough for a message box. */
+    juce::String capped (const juce::String& name)
+    {
+        constexpr int longestName = 64;
+        if (name.length() <= longestName)
+            return name;
+        return name.substring (0, longestName) + juce::String::charToString ((juce::juce_wchar) 0x2026);
+    }
+
     Result failure (const juce::String& message) { return { false, message }; }
 
     juce::String damaged (const juce::File& file)
@@ -173,6 +182,7 @@ Result check (const juce::File& file, std::unique_ptr<juce::XmlElement>* parsed)
         auto otherName = xml->getStringAttribute ("productName");
         if (otherName.isEmpty())
             otherName = product;
+        otherName = capped (otherName);
         return failure (quoted (file) + " is " +
                         (otherName.isNotEmpty() ? "a preset for " + otherName : "not a " + productName + " preset") +
                         ", so it was not loaded.");

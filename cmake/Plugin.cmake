@@ -47,11 +47,13 @@ target_compile_definitions(TessalineVocals
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+# Only the modules our code uses (the listening tool writes audio files): every build
+# configuration compiles them all.
 target_link_libraries(TessalineVocals
     PRIVATE
-        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_audio_formats
         juce::juce_dsp
-        juce::juce_cryptography
     PUBLIC
         tslv_rubberband
         juce::juce_recommended_config_flags
@@ -72,18 +74,33 @@ function(tslv_use_shared_code target)
     target_link_libraries(${target} PRIVATE TessalineVocals)
 endfunction()
 
+# JUCE's VST3 hosting for the targets that load the built plug-in (host tests, host tools),
+# compiled once per configuration and shared by all of them, instead of once per target.
+# Only built when one of them is.
+add_library(tslv_vst3_hosting STATIC EXCLUDE_FROM_ALL)
+target_link_libraries(tslv_vst3_hosting
+    PRIVATE juce::juce_audio_processors
+    PUBLIC juce::juce_recommended_config_flags)
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    # The system image libraries JUCE's own targets get from juce_add_console_app.
+    target_link_libraries(tslv_vst3_hosting PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+target_compile_definitions(tslv_vst3_hosting PUBLIC
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0)
+# Users compile against the same module headers and settings as the library was built with.
+target_compile_definitions(tslv_vst3_hosting INTERFACE $<TARGET_PROPERTY:tslv_vst3_hosting,COMPILE_DEFINITIONS>)
+target_include_directories(tslv_vst3_hosting INTERFACE $<TARGET_PROPERTY:tslv_vst3_hosting,INCLUDE_DIRECTORIES>)
+
 # Gives an executable (host tests, host tools) JUCE's VST3 hosting and the path of the
 # built bundle, so it loads the plug-in in-process exactly as a DAW would. It links
 # none of our code.
 function(tslv_host_built_plugin target)
-    target_link_libraries(${target} PRIVATE juce::juce_audio_processors juce::juce_recommended_config_flags)
-    target_compile_definitions(${target} PRIVATE
-        JUCE_PLUGINHOST_VST3=1
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_STANDALONE_APPLICATION=1
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        "TSLV_VST3_BINARY=\"$<TARGET_FILE:TessalineVocals_VST3>\"")
+    target_link_libraries(${target} PRIVATE tslv_vst3_hosting)
+    target_compile_definitions(${target} PRIVATE "TSLV_VST3_BINARY=\"$<TARGET_FILE:TessalineVocals_VST3>\"")
     add_dependencies(${target} TessalineVocals_VST3)
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config ccache git
+    build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source juce-modules-source-data
     libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig-dev
     libjpeg-dev libpng-dev zlib1g-dev

@@ -9,18 +9,22 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Ninja builds a configuration as one graph, so a target's files need not wait for the
+# libraries it links; a build folder made earlier keeps the generator it was made with.
+generator_for() { [[ -f "$1/CMakeCache.txt" ]] || printf -- '-GNinja'; }
+
+cmake -S . -B build $(generator_for build) -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
+cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
 cmake --build build-asan --target TessalineTests --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
 
 # ThreadSanitizer: only the thread-safety test, in its own build (host, editor and
 # audio threads sharing one processor).
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_TSAN=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
+cmake -S . -B build-tsan $(generator_for build-tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_TSAN=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
 cmake --build build-tsan --target TessalineThreadTests --parallel "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     setarch "$(uname -m)" -R xvfb-run -a build-tsan/tests/TessalineThreadTests
@@ -28,15 +32,14 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # Fuzzing: a short bounded run of each libFuzzer target from the seed corpus
 # (README.md tells how to run longer). New inputs go to build-fuzz, never to the repo.
 fuzz_seconds="${TSLV_FUZZ_SECONDS:-30}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz $(generator_for build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_FUZZ=ON \
     -DTSLV_BUILD_TESTS=OFF -DTSLV_BUILD_TOOLS=OFF
-cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile --parallel "$jobs"
-for pair in FuzzPluginState:state FuzzPresetFile:preset; do
-    target="${pair%%:*}"
-    corpus="${pair##*:}"
+cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile FuzzUpdateList --parallel "$jobs"
+for entry in FuzzPluginState:state:xml FuzzPresetFile:preset:xml FuzzUpdateList:update:json; do
+    IFS=: read -r target corpus dictionary <<< "$entry"
     mkdir -p "build-fuzz/corpus/$corpus"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -dict=tests/fuzz/xml.dict \
-        -artifact_prefix="build-fuzz/" -print_final_stats=1 \
+        "build-fuzz/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+        -dict="tests/fuzz/$dictionary.dict" -artifact_prefix="build-fuzz/" -print_final_stats=1 \
         "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
 done

@@ -2,7 +2,7 @@
 
 #include "editor/Fonts.h"
 #include "editor/LayoutRecords.h"
-#include "editor/PopupClick.h"
+#include "editor/PopupPress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,7 +34,7 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
-    brisel::PopupPress popupPress;
+    PopupPress popupPress;
     const Fonts* fonts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EngageKey)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/KitKey.h"
-
-#include "editor/PopupClick.h"
+#include "editor/PopupPress.h"
 
 #include <functional>
 
@@ -24,6 +23,7 @@ public:
 
 private:
     brisel::PopupPress popupPress;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FootKey)
 };
 } // namespace tslvkit

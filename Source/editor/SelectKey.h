@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/KitKey.h"
-
-#include "editor/PopupClick.h"
+#include "editor/PopupPress.h"
 
 #include <functional>
 

@@ -22,25 +22,28 @@ namespace
 
 std::optional<juce::MemoryBlock> decodeBase64 (const juce::String& text)
 {
-    const auto length = text.length();
+    // Walked as bytes, each once: String::operator[] counts characters from the start, which
+    // made decoding a long text take hours. Base64 is ASCII; any other byte is refused.
+    const auto* bytes = text.toRawUTF8();
+    const auto length = text.getNumBytesAsUTF8();
 
     if (length % 4 != 0)
         return std::nullopt;
 
-    auto padding = 0;
+    size_t padding = 0;
 
-    if (length > 0 && text[length - 1] == '=')
-        padding = (length > 1 && text[length - 2] == '=') ? 2 : 1;
+    if (length > 0 && bytes[length - 1] == '=')
+        padding = (length > 1 && bytes[length - 2] == '=') ? 2 : 1;
 
     juce::MemoryBlock decoded;
-    decoded.ensureSize ((size_t) (length / 4 * 3), false);
+    decoded.ensureSize (length / 4 * 3, false);
     size_t written = 0;
     uint32_t group = 0;
     auto inGroup = 0;
 
-    for (int i = 0; i < length - padding; ++i)
+    for (size_t i = 0; i < length - padding; ++i)
     {
-        const auto value = valueOf (text[i]);
+        const auto value = valueOf ((juce::juce_wchar) (unsigned char) bytes[i]);
 
         if (value < 0)
             return std::nullopt;

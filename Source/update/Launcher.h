@@ -17,13 +17,18 @@ juce::String launchInstaller (const juce::File& file, const std::function<bool()
 void openWebPage (const juce::String& address);
 
 // Starts a program with arguments (no shell, no output) and, unless waitMs is 0,
-// waits up to waitMs for it to end. Used by the two functions above.
+// waits up to waitMs (at most longestLaunchWaitMs) for it to end, or until shouldStop.
+// On Linux and macOS the program is started through a short-lived intermediate process
+// that answers for it, so a program that runs on (a browser, a file manager) is left to
+// the system and no thread of ours waits for it. Used by the two functions above.
 struct LaunchOutcome
 {
     bool started = false;
     bool ended = false;     // it ended within the wait
     bool succeeded = false; // it ended with exit status 0
 };
+
+inline constexpr int longestLaunchWaitMs = 5000;
 
 LaunchOutcome runProgram (const juce::StringArray& arguments, int waitMs, const std::function<bool()>& shouldStop);
 } // namespace orlensound::update

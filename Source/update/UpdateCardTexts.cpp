@@ -1,5 +1,7 @@
 #include "update/UpdateCardTexts.h"
 
+#include "update/Platform.h"
+
 namespace orlensound::update
 {
 namespace
@@ -13,6 +15,9 @@ CardTexts cardTextsFor (const CardFacts& facts)
 {
     const auto name = facts.releaseName.isNotEmpty() ? facts.releaseName : juce::String ("this plug-in");
     const auto& v = facts.releaseVersion;
+    const auto& handOver = platformInfo (facts.platformKey).handOver;
+    const auto fill = [&] (const char* text)
+    { return juce::String (juce::CharPointer_UTF8 (text)).replace ("{name}", name).replace ("{version}", v); };
     CardTexts texts;
 
     switch (facts.state)
@@ -30,7 +35,7 @@ CardTexts cardTextsFor (const CardFacts& facts)
         case 3:
             texts.title = "Version " + v + " is available";
             texts.body = "You have " + facts.currentVersion + ". What's new:";
-            texts.primary = "Download and install";
+            texts.primary = handOver.downloadButton;
             texts.secondary = "Later";
             texts.showNotes = true;
             break;
@@ -46,16 +51,14 @@ CardTexts cardTextsFor (const CardFacts& facts)
             texts.showProgress = true;
             break;
         case 6:
-            texts.title = "Close your DAW to finish";
-            texts.body = "The installer opens next. Save your session and quit your DAW (and any other app using " +
-                         name + ") before you click Install -- a plug-in that is in use cannot be replaced.";
-            texts.primary = "Open the installer";
+            texts.title = handOver.readyTitle;
+            texts.body = fill (handOver.readyBody);
+            texts.primary = handOver.openButton;
             texts.secondary = "Later";
             break;
         case 7:
-            texts.title = "The installer is open";
-            texts.body = "Save your work, close your DAW, then follow the installer's steps. " + name + " " + v +
-                         " is ready the next time you open your DAW.";
+            texts.title = handOver.openedTitle;
+            texts.body = fill (handOver.openedBody);
             texts.primary = "OK";
             break;
         case 8:

@@ -13,6 +13,7 @@ struct CardFacts
     juce::String releaseVersion; // as text
     juce::String releaseNotes;
     juce::String failureTitle, failureBody;
+    juce::String platformKey; // chooses how the download is handed over (Platform.h)
 };
 
 struct CardTexts

@@ -1,6 +1,8 @@
 #include "update/UpdateChecker.h"
 
+#include "ModuleThreads.h"
 #include "update/FileHash.h"
+#include "update/ProgressPacer.h"
 #include "update/UpdateOverlay.h"
 #include "update/UrlRules.h"
 
@@ -9,27 +11,8 @@ namespace orlensound::update
 namespace
 {
     constexpr int largestUpdateList = 1048576;
-    constexpr juce::uint32 progressIntervalMs = 80;
 
     const juce::String checkFailedTitle ("Couldn't check for updates");
-
-    // A job that did not stop in time is never killed (that could leave a lock held);
-    // it is handed to a thread of its own that deletes it once it has ended.
-    void handOff (std::unique_ptr<UpdateChecker::Job> job)
-    {
-        auto* orphan = job.release();
-
-        if (!juce::Thread::launch (
-                [orphan]
-                {
-                    orphan->waitForThreadToExit (-1);
-                    delete orphan;
-                }))
-        {
-            // No thread to wait with: keeping the job alive is safer than killing it.
-            juce::ignoreUnused (orphan);
-        }
-    }
 
     bool matchesInstaller (const juce::File& file, const Installer& installer, const std::function<bool()>& shouldStop)
     {
@@ -49,11 +32,16 @@ UpdateChecker::Job::Job (Body work, int jobGeneration, juce::WeakReference<Updat
 
 UpdateChecker::Job::~Job()
 {
-    // Only ever deleted once its thread has ended (see stopJob and handOff).
+    // Only ever deleted once its thread has ended (see stopJob).
     stopThread (-1);
 }
 
-void UpdateChecker::Job::run() { body (*this); }
+void UpdateChecker::Job::run()
+{
+    const tslv::moduleThreads::Running running;
+    body (*this);
+    body = nullptr; // what it captured goes now, not when the job object is deleted
+}
 
 //==============================================================================
 UpdateChecker::UpdateChecker (const juce::String& productIdToUse, const juce::String& versionOfThisBuild,
@@ -97,7 +85,10 @@ void UpdateChecker::startJob (Body body)
     stopJob();
     ++generation;
     job = std::make_unique<Job> (std::move (body), generation, juce::WeakReference<UpdateChecker> (this));
-    job->startThread();
+    tslv::moduleThreads::starting();
+
+    if (!job->startThread())
+        tslv::moduleThreads::notStarted();
 }
 
 void UpdateChecker::stopJob()
@@ -108,10 +99,12 @@ void UpdateChecker::stopJob()
     job->signalThreadShouldExit();
     job->connection.cancel();
 
+    // A job that did not stop in time is never killed (that could leave a lock held): it
+    // is kept until its thread ends, and the plug-in's module stays loaded until then.
     if (job->waitForThreadToExit (settings.stopTimeoutMs))
         job.reset();
     else
-        handOff (std::move (job));
+        tslv::moduleThreads::adopt (std::move (job));
 
     ++generation;
 }
@@ -312,7 +305,7 @@ void UpdateChecker::startDownload()
             }
 
             const auto file = folder.getChildFile (installerFileName (productKey, version, platformKey));
-            auto lastReport = juce::Time::getMillisecondCounter() - 1000;
+            ProgressPacer pacer (installerToGet.size, juce::Time::getMillisecondCounter());
 
             const auto got = worker.connection.download (
                 installerToGet.url, file, installerToGet.size,
@@ -321,11 +314,8 @@ void UpdateChecker::startDownload()
                     if (worker.threadShouldExit())
                         return false;
 
-                    const auto now = juce::Time::getMillisecondCounter();
-
-                    if (now - lastReport >= progressIntervalMs || total == installerToGet.size)
+                    if (pacer.shouldReport (total, juce::Time::getMillisecondCounter()))
                     {
-                        lastReport = now;
                         const auto fraction =
                             installerToGet.size < 1 ? 0.0 : (double) total / (double) installerToGet.size;
 
@@ -422,7 +412,7 @@ void UpdateChecker::openInstaller()
                       [path] (UpdateChecker& self)
                       {
                           self.downloadedFile.clear();
-                          self.fail ("The installer didn't open",
+                          self.fail (platformInfo (self.settings.platformKey).handOver.notOpenedTitle,
                                      "The downloaded file is no longer at " + path +
                                          ". Try again, or get the installer from the download page.");
                       });
@@ -461,7 +451,7 @@ void UpdateChecker::openInstaller()
                           return;
                       }
 
-                      self.fail ("The installer didn't open",
+                      self.fail (platformInfo (self.settings.platformKey).handOver.notOpenedTitle,
                                  error + ". It is saved at " + path +
                                      " -- you can open it from there, or get it from the download page.");
                   });

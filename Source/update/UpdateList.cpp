@@ -2,7 +2,10 @@
 
 #include "update/Base64.h"
 #include "update/Ed25519.h"
+#include "update/UntrustedJson.h"
 #include "update/UrlRules.h"
+
+#include <limits>
 
 namespace orlensound::update
 {
@@ -18,51 +21,30 @@ namespace core_detail
 
     bool isHex64 (const juce::String& text) { return text.length() == 64 && text.containsOnly ("0123456789abcdef"); }
 
-    bool jsonShapeIsSafe (const juce::String& text, int maxDepth)
+    int integerOf (const juce::var& value)
     {
-        // The parser reads an integer into 64 bits before it looks for a fraction.
-        constexpr int longestSafeDigitRun = 18;
-
-        auto depth = 0;
-        auto digitRun = 0;
-        auto inString = false;
-
-        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        if (value.isDouble())
         {
-            const auto character = p.getAndAdvance();
-
-            if (inString)
-            {
-                if (character == '\\')
-                {
-                    if (p.isEmpty())
-                        break;
-                    p.getAndAdvance();
-                }
-                else if (character == '"')
-                {
-                    inString = false;
-                }
-                continue;
-            }
-
-            digitRun = juce::CharacterFunctions::isDigit (character) ? digitRun + 1 : 0;
-
-            if (digitRun > longestSafeDigitRun)
-                return false;
-
-            if (character == '"')
-                inString = true;
-            else if (character == '{' || character == '[')
-            {
-                if (++depth > maxDepth)
-                    return false;
-            }
-            else if (character == '}' || character == ']')
-                --depth;
+            const auto number = (double) value;
+            const auto inRange = number > (double) std::numeric_limits<int>::min() - 1.0 &&
+                                 number < (double) std::numeric_limits<int>::max() + 1.0;
+            return inRange ? (int) number : 0;
         }
 
-        return true;
+        if (value.isString())
+        {
+            // String::getIntValue's reading, with the wrap-around done in unsigned arithmetic.
+            auto p = value.toString().getCharPointer().findEndOfWhitespace();
+            const auto negative = *p == '-';
+            if (negative)
+                ++p;
+            juce::uint32 digits = 0;
+            while (*p >= '0' && *p <= '9')
+                digits = digits * 10u + (juce::uint32) (p.getAndAdvance() - '0');
+            return (int) (negative ? 0u - digits : digits);
+        }
+
+        return (int) value;
     }
 
     juce::MemoryBlock signedMessage (const juce::MemoryBlock& payload)
@@ -99,12 +81,9 @@ namespace
     {
         const auto schemaRefusal = refuse (Refusal::badContent, "unknown update list schema");
 
-        if (!core_detail::jsonShapeIsSafe (payloadText, core_detail::kMaxJsonDepth))
-            return schemaRefusal;
+        const auto payload = parseUntrustedJson (payloadText, core_detail::kMaxJsonDepth);
 
-        const auto payload = juce::JSON::parse (payloadText);
-
-        if (!payload.isObject() || (int) payload["schema"] != 1)
+        if (!payload.isObject() || core_detail::integerOf (payload["schema"]) != 1)
             return schemaRefusal;
 
         Manifest manifest;
@@ -185,10 +164,7 @@ namespace
 
 Opened openManifest (const juce::String& text, const std::array<unsigned char, 32>& publicKey, bool allowHttpLocal)
 {
-    if (!core_detail::jsonShapeIsSafe (text, core_detail::kMaxJsonDepth))
-        return refuse (Refusal::notManifest, notAManifest);
-
-    const auto envelope = juce::JSON::parse (text);
+    const auto envelope = parseUntrustedJson (text, core_detail::kMaxJsonDepth);
 
     if (!envelope.isObject() || envelope["format"].toString() != kUpdateListFormat)
         return refuse (Refusal::notManifest, notAManifest);

@@ -88,10 +88,10 @@ namespace core_detail
     // recurses once per level, and the list arrives unsigned from the network.
     inline constexpr int kMaxJsonDepth = 16;
 
-    // True when the text nests arrays and objects no deeper than maxDepth and holds no
-    // run of more digits than the parser can read without overflowing. String contents
-    // are skipped.
-    bool jsonShapeIsSafe (const juce::String& text, int maxDepth);
+    // A JSON value converted to an int as juce::var converts it, without the undefined
+    // conversions of its number readers: a double outside the int range (or not finite)
+    // reads as 0, a text's digits wrap as the library's reader wraps them.
+    int integerOf (const juce::var& value);
 
     // The bytes the signature covers: the format line, a line feed, then the payload.
     juce::MemoryBlock signedMessage (const juce::MemoryBlock& payload);

@@ -93,6 +93,7 @@ void UpdateChecker::Overlay::configure()
     facts.releaseNotes = checker.release.notes;
     facts.failureTitle = checker.cardTitle;
     facts.failureBody = checker.cardBody;
+    facts.platformKey = checker.settings.platformKey;
     const auto texts = cardTextsFor (facts);
 
     title.setText (texts.title, juce::dontSendNotification);

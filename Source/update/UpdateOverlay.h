@@ -20,6 +20,9 @@ public:
         void paint (juce::Graphics& g) override;
         void resized() override;
 
+        // True while the bar without an amount redraws itself.
+        bool isAnimating() const { return isTimerRunning(); }
+
         double value = 0.0; // 0 to 1, or negative for a bar without an amount
 
     private:

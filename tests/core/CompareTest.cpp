@@ -113,3 +113,40 @@ TEST (CompareTest, CopyAToB)
         EXPECT_FLOAT_EQ (plain (p, "crush"), c.undoInBRestoresOldB ? 0.8f : 0.5f) << c.name;
     }
 }
+
+TEST (CompareTest, APresetTagFromADamagedStateNamesAProgramOnlyWhenItIsOne)
+{
+    struct Case
+    {
+        const char* tag;
+        int program;
+    };
+    const Case cases[] {
+        { "program:3", 3 },
+        { "program: 4x", 4 },
+        { "program:-3", 0 },
+        { "program:-2147483648", 0 },
+        { "program:99999999999999", 0 },
+        { "program:", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TSLVProcessor p;
+        p.setCurrentProgram (5);
+        p.selectCompareSlot (Slot::B);
+
+        // A state whose other slot carries the tag.
+        auto xml = stateXml (p);
+        ASSERT_NE (xml, nullptr);
+        auto* other = xml->getChildByName ("COMPARE")->getChildByName ("OTHER");
+        ASSERT_NE (other, nullptr);
+        other->setAttribute ("preset", c.tag);
+        restore (p, binaryOf (*xml));
+        pumpPendingMessages();
+
+        p.selectCompareSlot (Slot::A);
+        EXPECT_EQ (p.getCurrentProgram(), c.program) << c.tag;
+        EXPECT_TRUE (p.userPresetName.isEmpty()) << c.tag;
+    }
+}

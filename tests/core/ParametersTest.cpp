@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -88,6 +89,40 @@ TEST (ParameterTexts, HostTextsRoundTrip)
         const float normalised = p->convertTo0to1 (c.plain);
         EXPECT_EQ (p->getText (normalised, 0), c.text) << c.id;
         EXPECT_NEAR (p->convertFrom0to1 (p->getValueForText (c.text)), c.plain, 1.0e-5f) << c.text;
+    }
+}
+
+TEST (ParameterTexts, TextsThatAreNotNumbersGiveTheDefaultOrTheNearestEnd)
+{
+    TSLVProcessor processor;
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float plain;
+    };
+    const Case cases[] {
+        { "squeak", "nan", 3.0f },
+        { "squeak", "-nan st", 3.0f },
+        { "squeak", "inf", 12.0f },
+        { "squeak", "-inf", -6.0f },
+        { "crush", "nan %", 0.35f },
+        { "snap", "Infinity", 1.0f },
+        { "mix", "-inf %", 0.0f },
+        { "input", "NaN dB", 0.0f },
+        { "output", "1e999", 24.0f },
+        // An exponent long enough to overflow the library's reader is held first.
+        { "output", "-1e9999999999 dB", -24.0f },
+        { "output", "1e-9999999999", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto* p = processor.parameters.getParameter (c.id);
+        ASSERT_NE (p, nullptr) << c.id;
+        const auto normalised = p->getValueForText (c.text);
+        ASSERT_TRUE (std::isfinite (normalised)) << c.id << " " << c.text;
+        EXPECT_NEAR (p->convertFrom0to1 (normalised), c.plain, 1.0e-5f) << c.id << " " << c.text;
+        EXPECT_NE (p->getText (normalised, 0), "nan st");
     }
 }
 

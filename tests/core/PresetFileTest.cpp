@@ -92,11 +92,21 @@ TEST_F (PresetFileTest, CheckRefusesWithAMessageForEachFault)
         deep << "</PARAM>";
     deep << validParam << "</TessalineVocals>";
 
+    // Another product's name is shown, but no more of it than a message box can hold.
+    const auto longName = juce::String::repeatedString ("Other Synth ", 75000);
+    const auto nameOf64 = longName.substring (0, 64);
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const auto foreign = [&] (const juce::String& name)
+    {
+        return presetText (validParam, " productName=\"" + name + "\"")
+            .replace ("product=\"TessalineVocals\"", "product=\"OtherSynth\"");
+    };
+
     struct Case
     {
         const char* fileName;
         juce::String text;
-        const char* message; // after the quoted file name; empty when accepted
+        juce::String message; // after the quoted file name; empty when accepted
     };
     const Case cases[] {
         { "ok.tessalinevocalspreset", fullText, "" },
@@ -117,6 +127,10 @@ TEST_F (PresetFileTest, CheckRefusesWithAMessageForEachFault)
           presetText (validParam, " productName=\"Other Synth\"")
               .replace ("product=\"TessalineVocals\"", "product=\"OtherSynth\""),
           " is a preset for Other Synth, so it was not loaded." },
+        { "foreign-long.tessalinevocalspreset", foreign (longName),
+          " is a preset for " + nameOf64 + ellipsis + ", so it was not loaded." },
+        { "foreign-64.tessalinevocalspreset", foreign (nameOf64),
+          " is a preset for " + nameOf64 + ", so it was not loaded." },
         { "foreign-bare.tessalinevocalspreset",
           presetText (validParam).replace ("product=\"TessalineVocals\"", "product=\"OtherSynth\""),
           " is a preset for OtherSynth, so it was not loaded." },
@@ -134,7 +148,7 @@ TEST_F (PresetFileTest, CheckRefusesWithAMessageForEachFault)
         const auto f = write (c.fileName, c.text);
         std::unique_ptr<juce::XmlElement> parsed;
         const auto result = TSLVPresetFile::check (f, &parsed);
-        const juce::String expectedMessage (c.message);
+        const auto& expectedMessage = c.message;
         EXPECT_EQ (result.ok, expectedMessage.isEmpty()) << c.fileName;
         EXPECT_EQ (result.message, expectedMessage.isEmpty()
                                        ? juce::String()

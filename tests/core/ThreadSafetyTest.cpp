@@ -81,3 +81,50 @@ TEST (ThreadSafetyTest, HostStateAndProgramsWhileTheEditorLearnsUndoesAndCompare
     const auto saved = maps != nullptr ? maps->getNumChildElements() : 0;
     EXPECT_EQ ((size_t) saved, p.midiLearn.getMappings().size());
 }
+
+// A host restores a session on its own thread; before the restore's hand-off reaches the
+// message thread, the editor completes a MIDI learn. The learn applies on top of the
+// restored mappings, which must not be lost to the list from before the restore.
+TEST (ThreadSafetyTest, ALearnBeforeTheRestoreReachesTheMessageThreadKeepsTheRestoredMappings)
+{
+    TSLVProcessor p;
+    const auto learn = [&p] (int channel, int controller, const char* parameterID)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (channel, controller, 64), 0);
+        p.midiLearn.startLearn();
+        p.midiLearn.processMidi (midi);
+        p.midiLearn.timerCallback();
+        p.midiLearn.completeLearn (parameterID);
+    };
+
+    learn (1, 20, "mix");
+    const auto session = stateOf (p);
+    p.midiLearn.clearAllMappings();
+
+    std::thread host ([&] { restore (p, session); });
+    host.join(); // its hand-off now waits for the message thread
+
+    learn (2, 21, "crush");
+    pumpPendingMessages();
+
+    int cc = -1, channel = -1;
+    ASSERT_TRUE (p.midiLearn.getMappingFor ("mix", cc, channel)) << "the restored mapping";
+    EXPECT_EQ (cc, 20);
+    EXPECT_EQ (channel, 1);
+    ASSERT_TRUE (p.midiLearn.getMappingFor ("crush", cc, channel)) << "the learned one";
+    EXPECT_EQ (cc, 21);
+
+    const auto xml = stateXml (p);
+    ASSERT_NE (xml, nullptr);
+    const auto* maps = xml->getChildByName ("MIDI_MAPPINGS");
+    ASSERT_NE (maps, nullptr);
+    EXPECT_EQ (maps->getNumChildElements(), 2) << "and a save holds both";
+
+    // The restored controller drives its parameter.
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 0), 0);
+    p.midiLearn.processMidi (midi);
+    p.midiLearn.timerCallback();
+    EXPECT_EQ (plain (p, "mix"), 0.0f);
+}

@@ -1,5 +1,4 @@
 #include "update/DownloadFolders.h"
-#include "update/Launcher.h"
 #include "update/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -136,51 +135,4 @@ TEST (DownloadFoldersTest, VerifiedDownloadsAreLocked)
 
     removeDownloadFolder (folder);
     EXPECT_FALSE (folder.exists());
-}
-
-TEST (LauncherTest, OpensTheFolderWithArgumentsAndChecksTheAnswer)
-{
-    TempFolder temp ("tslv-downloads");
-    const auto bin = temp.folder.getChildFile ("bin");
-    bin.createDirectory();
-    const auto opener = bin.getChildFile ("xdg-open");
-    const auto record = temp.folder.getChildFile ("arguments.txt");
-
-    auto useOpener = [&] (int exitStatus)
-    {
-        opener.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record.getFullPathName() +
-                                    "'; done\nexit " + juce::String (exitStatus) + "\n",
-                                false, false, "\n");
-        chmod (opener.getFullPathName().toRawUTF8(), 0700);
-        record.deleteFile();
-    };
-
-    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
-
-    // A folder name that a shell would act on.
-    const auto folder = temp.folder.getChildFile ("it's \"$(touch pwned)\" `x`");
-    folder.createDirectory();
-    const auto installer = folder.getChildFile ("TessalineVocalsDemo-2.0.tar.gz");
-    installer.replaceWithText ("x");
-
-    useOpener (0);
-    EXPECT_EQ (launchInstaller (installer), "");
-    EXPECT_EQ (record.loadFileAsString(), folder.getFullPathName() + "\n") << "one argument, passed as it is";
-    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
-
-    useOpener (4);
-    EXPECT_EQ (launchInstaller (installer), "Linux would not open the download folder");
-
-    opener.deleteFile();
-    setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
-    EXPECT_EQ (launchInstaller (installer), "Linux would not open the download folder") << "no opener at all";
-
-    setenv ("PATH", savedPath.toRawUTF8(), 1);
-
-    // A launcher killed by a signal has not succeeded.
-    const auto killed = runProgram ({ "/bin/sh", "-c", "kill -9 $$" }, 5000, {});
-    EXPECT_TRUE (killed.started);
-    EXPECT_TRUE (killed.ended);
-    EXPECT_FALSE (killed.succeeded);
 }

@@ -97,8 +97,9 @@ TEST (Base64Test, DecodesOnlyStrictStandardBase64)
     EXPECT_EQ (decodeBase64 ("TQ==")->toString(), "M");
     EXPECT_EQ (decodeBase64 ("+/+/")->getSize(), 3u);
 
-    for (const char* bad : { "TWF", "TWE", "TQ=", "T===", "TW=u", "TWFu\n", " TWFu", "TW-_", "TWFu====", "=TWF" })
-        EXPECT_FALSE (decodeBase64 (bad).has_value()) << bad;
+    for (const char* bad :
+         { "TWF", "TWE", "TQ=", "T===", "TW=u", "TWFu\n", " TWFu", "TW-_", "TWFu====", "=TWF", "TW\xc3\xa9=" })
+        EXPECT_FALSE (decodeBase64 (juce::CharPointer_UTF8 (bad)).has_value()) << bad;
 
     for (size_t size = 0; size < 7; ++size)
     {
@@ -109,4 +110,18 @@ TEST (Base64Test, DecodesOnlyStrictStandardBase64)
                    data.toBase64Encoding())
             << size;
     }
+}
+
+// The payload of an unsigned update list is decoded before its signature is checked: a long
+// text must decode in one pass (the decoder used to count characters from the start for each
+// one, which took hours for a few megabytes; ctest's time-out catches that).
+TEST (Base64Test, LongTextsDecodeInOnePass)
+{
+    juce::MemoryBlock data (3 * 1024 * 1024);
+    for (size_t i = 0; i < data.getSize(); ++i)
+        data[i] = (char) (i * 31 + 7);
+
+    const auto decoded = decodeBase64 (juce::Base64::toBase64 (data.getData(), data.getSize()));
+    ASSERT_TRUE (decoded.has_value());
+    EXPECT_EQ (*decoded, data);
 }

@@ -1,9 +1,13 @@
+#include "update/Platform.h"
 #include "update/UpdateCardLayout.h"
 #include "update/UpdateCardTexts.h"
 #include "update/support/CheckerProbe.h"
 #include "update/support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace orlensound::update;
 using Probe = UpdateCheckerProbe;
@@ -35,6 +39,7 @@ CardFacts sampleFacts (int state)
     facts.releaseNotes = "Cleaner doubling.";
     facts.failureTitle = "A title";
     facts.failureBody = "A body.";
+    facts.platformKey = thisPlatformKey(); // as the checker's settings have it
     return facts;
 }
 
@@ -65,6 +70,7 @@ struct CardRig
 TEST (UpdateCardTest, TextsForEveryState)
 {
     auto facts = sampleFacts (0);
+    facts.platformKey = "mac-universal"; // the texts of the other platforms: HandOverTextsFollowThePlatformTable
 
     struct Row
     {
@@ -119,6 +125,71 @@ TEST (UpdateCardTest, TextsForEveryState)
     EXPECT_EQ (cardTextsFor (facts).notes, "(No release notes.)");
 }
 
+TEST (UpdateCardTest, HandOverTextsFollowThePlatformTable)
+{
+    // What the card says once the download is checked: macOS and Windows open an installer,
+    // Linux opens the folder that holds the archive.
+    struct Row
+    {
+        const char* key;
+        juce::String download, readyTitle, readyBody, open, openedTitle, openedBody;
+    };
+
+    const juce::String installerReady ("The installer opens next. Save your session and quit your DAW (and any other "
+                                       "app using Tessaline Vocals) before you click Install -- a plug-in that is in "
+                                       "use cannot be replaced.");
+    const juce::String installerOpened ("Save your work, close your DAW, then follow the installer's steps. Tessaline "
+                                        "Vocals 2.0.0 is ready the next time you open your DAW.");
+    const Row rows[] = {
+        { "mac-universal", "Download and install", "Close your DAW to finish", installerReady, "Open the installer",
+          "The installer is open", installerOpened },
+        { "win-x64", "Download and install", "Close your DAW to finish", installerReady, "Open the installer",
+          "The installer is open", installerOpened },
+        { "linux-x64", "Download", "The download is ready",
+          "Its folder opens next. Save your session and quit your DAW (and any other app using Tessaline Vocals) "
+          "before you unpack it over the plug-in you have -- a plug-in that is in use cannot be replaced.",
+          "Open the folder", "The download's folder is open",
+          "Save your work and close your DAW, then unpack the download and put Tessaline Vocals in place of the one "
+          "you have. Tessaline Vocals 2.0.0 is ready the next time you open your DAW." },
+    };
+
+    ASSERT_EQ (knownPlatforms().size(), std::size (rows));
+    for (const auto& platform : knownPlatforms())
+    {
+        SCOPED_TRACE (platform.key);
+        const auto row = std::find_if (std::begin (rows), std::end (rows),
+                                       [&] (const Row& r) { return juce::String (r.key) == platform.key; });
+        ASSERT_NE (row, std::end (rows));
+
+        auto facts = sampleFacts (3);
+        facts.platformKey = platform.key;
+        EXPECT_EQ (cardTextsFor (facts).primary, row->download);
+
+        facts.state = 6;
+        auto texts = cardTextsFor (facts);
+        EXPECT_EQ (texts.title, row->readyTitle);
+        EXPECT_EQ (texts.body, row->readyBody);
+        EXPECT_EQ (texts.primary, row->open);
+        EXPECT_EQ (texts.secondary, "Later");
+
+        facts.state = 7;
+        texts = cardTextsFor (facts);
+        EXPECT_EQ (texts.title, row->openedTitle);
+        EXPECT_EQ (texts.body, row->openedBody);
+        EXPECT_EQ (texts.primary, "OK");
+    }
+
+    EXPECT_STREQ (platformInfo ("mac-universal").handOver.notOpenedTitle, "The installer didn't open");
+    EXPECT_STREQ (platformInfo ("win-x64").handOver.notOpenedTitle, "The installer didn't open");
+    EXPECT_STREQ (platformInfo ("linux-x64").handOver.notOpenedTitle, "The download's folder didn't open");
+
+    // The card shows the texts of the checker's platform.
+    CardRig rig;
+    auto& overlay = rig.show (State::ready);
+    EXPECT_EQ (Probe::primaryButton (overlay).getButtonText(),
+               juce::String (platformInfo (thisPlatformKey()).handOver.openButton));
+}
+
 TEST (UpdateCardTest, ProgressLineAndBar)
 {
     EXPECT_EQ (progressLineFor (4, 2621440, 5242880), "2.6 of 5.2 MB");
@@ -137,6 +208,33 @@ TEST (UpdateCardTest, ProgressLineAndBar)
     rig.show (State::verifying);
     EXPECT_LT (Probe::bar (overlay).value, 0.0);
     EXPECT_EQ (Probe::progressLine (overlay).getText(), "Checking size and checksum" + ellipsis);
+}
+
+TEST (UpdateCardTest, BarWithoutAnAmountAnimatesOnlyWhileItShows)
+{
+    CardRig rig;
+    rig.host.addToDesktop (0);
+    rig.host.setVisible (true);
+    auto& overlay = rig.show (State::verifying);
+    auto& bar = Probe::bar (overlay);
+
+    // Drawn without an amount, the bar starts its own timer ...
+    ASSERT_TRUE (update_test::pumpUntil ([&] { return bar.isAnimating(); }, 5000));
+
+    // ... and stops it once it shows an amount again,
+    rig.show (State::downloading);
+    EXPECT_TRUE (update_test::pumpUntil ([&] { return !bar.isAnimating(); }, 2000));
+
+    // or is no longer showing.
+    rig.show (State::verifying);
+    ASSERT_TRUE (update_test::pumpUntil ([&] { return bar.isAnimating(); }, 5000));
+    rig.show (State::ready);
+    EXPECT_TRUE (update_test::pumpUntil ([&] { return !bar.isAnimating(); }, 2000));
+
+    rig.show (State::verifying);
+    ASSERT_TRUE (update_test::pumpUntil ([&] { return bar.isAnimating(); }, 5000));
+    rig.host.setVisible (false);
+    EXPECT_TRUE (update_test::pumpUntil ([&] { return !bar.isAnimating(); }, 2000));
 }
 
 TEST (UpdateCardTest, ConfigureShowsWhatTheStateAsks)

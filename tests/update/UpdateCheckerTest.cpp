@@ -1,3 +1,4 @@
+#include "ModuleThreads.h"
 #include "update/support/CheckerRig.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,35 @@ TEST (UpdateCheckerTest, ChecksDownloadsVerifiesAndOpens)
     Probe::primary (*checker);
     EXPECT_EQ (checker->getState(), State::hidden);
     EXPECT_FALSE (Probe::overlay (*checker)->isVisible());
+}
+
+TEST (UpdateCheckerTest, DownloadProgressIsPaced)
+{
+    CheckerRig rig;
+    const auto installer = CheckerRig::installerBytes (96 * 1024);
+    rig.publish ("2.0.0", installer);
+    rig.serveInstaller (installer, 1024, 4); // 96 small chunks over at least 0.4 s
+    auto checker = rig.makeChecker();
+
+    ASSERT_TRUE (CheckerRig::checkAndStartDownload (*checker));
+    const auto startedAt = juce::Time::getMillisecondCounter();
+
+    // Every report the card gets, seen as each queued message is handled.
+    std::vector<juce::int64> reports;
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto bytes = Probe::downloadedBytes (*checker);
+            if (bytes > 0 && (reports.empty() || reports.back() != bytes))
+                reports.push_back (bytes);
+            return checker->getState() == State::ready;
+        }));
+    const auto elapsedMs = juce::Time::getMillisecondCounter() - startedAt;
+
+    ASSERT_FALSE (reports.empty());
+    EXPECT_EQ (reports.back(), (juce::int64) installer.getSize()) << "the last chunk always reports";
+    EXPECT_LE (reports.size(), (size_t) (elapsedMs / 80 + 2)) << "at most one report per 80 ms, and the last";
+    EXPECT_LT (reports.size(), 96u);
 }
 
 TEST (UpdateCheckerTest, CheckOutcomes)
@@ -273,7 +303,7 @@ TEST (UpdateCheckerTest, TheOpenedFileIsTheVerifiedOne)
     file.getParentDirectory().deleteRecursively();
     Probe::primary (*checker);
     ASSERT_TRUE (CheckerRig::waitForState (*checker, State::failed));
-    EXPECT_EQ (Probe::cardTitle (*checker), "The installer didn't open");
+    EXPECT_EQ (Probe::cardTitle (*checker), "The download's folder didn't open");
     EXPECT_EQ (Probe::cardBody (*checker), "The downloaded file is no longer at " + file.getFullPathName() +
                                                ". Try again, or get the installer from the download page.");
 
@@ -282,7 +312,7 @@ TEST (UpdateCheckerTest, TheOpenedFileIsTheVerifiedOne)
     file = reachReady (*checker);
     Probe::primary (*checker);
     ASSERT_TRUE (CheckerRig::waitForState (*checker, State::failed));
-    EXPECT_EQ (Probe::cardTitle (*checker), "The installer didn't open");
+    EXPECT_EQ (Probe::cardTitle (*checker), "The download's folder didn't open");
     EXPECT_EQ (Probe::cardBody (*checker), "Linux would not open the download folder. It is saved at " +
                                                file.getFullPathName() +
                                                " -- you can open it from there, or get it from the download page.");
@@ -426,9 +456,12 @@ TEST (UpdateCheckerTest, AJobThatWillNotStopIsHandedOffNotKilled)
     EXPECT_FALSE (Probe::hasJob (checker));
     EXPECT_FALSE (watch.expired()) << "the job still runs";
 
+    EXPECT_FALSE (tslv::moduleThreads::waitForAll (100)) << "the plug-in's module must stay while it runs";
+
     release.signal();
     EXPECT_TRUE (finished.wait (5000)) << "it was not killed: it ran to its end";
-    EXPECT_TRUE (pumpUntil ([&] { return watch.expired(); }, 5000)) << "and was deleted once its thread ended";
+    EXPECT_TRUE (pumpUntil ([&] { return watch.expired(); }, 5000)) << "what it held went once it ended";
+    EXPECT_TRUE (tslv::moduleThreads::waitForAll (5000)) << "and its thread is gone";
 }
 
 TEST (UpdateCheckerTest, DownloadPageIsOpenedOnlyWhenItIsPlain)

@@ -54,6 +54,11 @@ juce::String envelope (const juce::String& format, const juce::String& payloadB6
 }
 
 juce::String b64 (const juce::MemoryBlock& block) { return juce::Base64::toBase64 (block.getData(), block.getSize()); }
+
+juce::String nested (int depth)
+{
+    return juce::String::repeatedString ("[", depth) + juce::String::repeatedString ("]", depth);
+}
 } // namespace
 
 TEST (UpdateListTest, AcceptedListIsReadIntoRecords)
@@ -243,8 +248,7 @@ TEST (UpdateListTest, DeepOrOverlongJsonIsRefusedBeforeParsing)
     TestKeyPair keys;
 
     // Unsigned input nested deep enough to exhaust a thread's stack in a recursive parser.
-    const auto bomb = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
-    const auto deepEnvelope = R"({"format": "orlen-update-manifest/1", "payload": )" + bomb + "}";
+    const auto deepEnvelope = R"({"format": "orlen-update-manifest/1", "payload": )" + nested (200000) + "}";
     auto opened = openManifest (deepEnvelope, keys.publicKey(), false);
     EXPECT_EQ (opened.refusal, Refusal::notManifest);
     EXPECT_EQ (opened.error, "not a Orlen Sound update manifest");
@@ -254,8 +258,7 @@ TEST (UpdateListTest, DeepOrOverlongJsonIsRefusedBeforeParsing)
     EXPECT_EQ (openManifest (keys.envelopeFor (quoted), keys.publicKey(), false).refusal, Refusal::none);
 
     // A signed payload that nests too deep is refused as content.
-    const auto deepPayload = payloadText ({ { "otherProducts", "\"x\": " + juce::String::repeatedString ("[", 40) +
-                                                                   juce::String::repeatedString ("]", 40) + "," } });
+    const auto deepPayload = payloadText ({ { "otherProducts", "\"x\": " + nested (40) + "," } });
     opened = openManifest (keys.envelopeFor (deepPayload), keys.publicKey(), false);
     EXPECT_EQ (opened.refusal, Refusal::badContent);
     EXPECT_EQ (opened.error, "unknown update list schema");
@@ -264,12 +267,44 @@ TEST (UpdateListTest, DeepOrOverlongJsonIsRefusedBeforeParsing)
     const auto longNumber =
         R"({"format": "orlen-update-manifest/1", "n": 123456789012345678901234567890, "payload": "eA=="})";
     EXPECT_EQ (openManifest (longNumber, keys.publicKey(), false).error, "not a Orlen Sound update manifest");
+}
 
-    // The shape scan itself.
-    EXPECT_TRUE (core_detail::jsonShapeIsSafe ("{\"a\": [[1, 2], {\"b\": \"[[[[\"}]}", 3));
-    EXPECT_FALSE (core_detail::jsonShapeIsSafe ("{\"a\": [[1, 2], {\"b\": [[\"x\"]]}]}", 3));
-    EXPECT_TRUE (core_detail::jsonShapeIsSafe ("\"\\\\\" [[[", 3));
-    EXPECT_FALSE (core_detail::jsonShapeIsSafe ("\"\\\\\" [[[[", 3));
+TEST (UpdateListTest, QuotesAndNumbersCannotHideNestingOrOverflows)
+{
+    TestKeyPair keys;
+    const juce::String notManifest ("not a Orlen Sound update manifest");
+
+    // A 200 KB unsigned reply (under the 1 MiB limit) whose nesting hides behind a single-
+    // quoted string: it used to pass the nesting check and overflow the parser's stack.
+    const auto hidden = R"({"format": "orlen-update-manifest/1", "x": '"', "y": )" + nested (100000) + "}";
+    ASSERT_GT (hidden.getNumBytesAsUTF8(), 200000u);
+    auto opened = openManifest (hidden, keys.publicKey(), false);
+    EXPECT_EQ (opened.refusal, Refusal::notManifest);
+    EXPECT_EQ (opened.error, notManifest);
+
+    // Digit runs hide the same way.
+    const auto digits = R"({"format": "orlen-update-manifest/1", "x": '"', "n": 123456789012345678901234567890})";
+    EXPECT_EQ (openManifest (digits, keys.publicKey(), false).error, notManifest);
+
+    // Numbers the library's readers overflow on, inside a signed payload: the exponent is
+    // held, and the schema converts without an undefined conversion.
+    struct Case
+    {
+        const char* schema;
+        Refusal refusal;
+    };
+
+    const Case cases[] = {
+        { "1e9999999999", Refusal::badContent },     { "-1e9999999999", Refusal::badContent },
+        { "1e-9999999999", Refusal::badContent },    { "1.0e0000000000000000000000000000000000000", Refusal::none },
+        { R"("-2147483648")", Refusal::badContent }, { R"("1")", Refusal::none },
+    };
+
+    for (const auto& c : cases)
+    {
+        opened = openManifest (keys.envelopeFor (payloadText ({ { "schema", c.schema } })), keys.publicKey(), false);
+        EXPECT_EQ (opened.refusal, c.refusal) << c.schema << ": " << opened.error;
+    }
 }
 
 TEST (EvaluateTest, VerdictTable)
