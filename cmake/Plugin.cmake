@@ -59,7 +59,7 @@ target_link_libraries(TessalineVocals
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
-foreach(extra_cmake IN ITEMS Resources)
+foreach(extra_cmake IN ITEMS Resources BuiltInMeasurements)
     if(EXISTS "${PROJECT_SOURCE_DIR}/cmake/${extra_cmake}.cmake")
         include("${PROJECT_SOURCE_DIR}/cmake/${extra_cmake}.cmake")
     endif()

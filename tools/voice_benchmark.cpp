@@ -1,100 +1,157 @@
-// Renders a sung phrase through the whole engine and prints what the shifting voice costs and
-// how late it makes the plug-in.
+// Renders the sung phrase through the whole engine at every standard sample rate and prints what
+// the shifting voice costs, how long preparing takes and how late the plug-in is.
 //
-//   voice_benchmark [runs]
+//   voice_benchmark [runs] [--rates 48000,96000] [--only prepare|cost|latency] [--save figures.txt]
+//                   [--compare figures.txt]
 //
-// 1. Preparing: first prepare with cold caches, then a re-prepare (warm), at 48 kHz and beyond.
-// 2. Real-time factor (CPU time / audio time, median over runs) of the engine and of a bare
-//    Rubber Band stretcher doing the same shift, block by block in the same run; also of the
-//    voice alone against the bare stretcher an octave up.
-// 3. Host-block times of the engine at 48 kHz / 512 after warm-up against the real-time budget.
-// 4. Reported latency in both modes beside its irreducible parts.
+// 1. Preparing, each rate and mode in a fresh process: the shifter's own construction and
+//    warm-up alone, the engine's first prepare, a warm re-prepare, the first switch to the other
+//    latency mode and the switch back.
+// 2. Cost, each rate and mode: real-time factor (CPU time / audio time, median over runs) of the
+//    engine and of a bare Rubber Band stretcher at the host rate following the same pitch scale;
+//    each host block's least CPU time over the runs against the real-time budget (p99 and worst),
+//    with host blocks of 512 and 1024 samples.
+// 3. Reported latency at 48 kHz in both modes beside its irreducible parts.
+//
+// --save writes the figures to a file; --compare prints a saved file's figures beside the new ones,
+// by default those measured before the voice ran at a divided rate (tools/baselines/).
 
 #include "engine/LiveShifter.h"
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "engine/TessixEngine.h"
+#include "engine/VoiceRate.h"
 #include "support/BenchmarkStats.h"
 #include "support/EnvelopeLag.h"
+#include "support/Figures.h"
 #include "support/PitchChoices.h"
 #include "support/StretcherDeficit.h"
+#include "support/SungPhrase.h"
 
+#include <juce_core/juce_core.h>
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int hostBlock = 512;
-constexpr double pi = 3.141592653589793;
+constexpr int hostBlocks[] { 512, 1024 };
 
-/** Eight seconds of a sung line: a vowel-shaped harmonic voice moving through notes with
-    vibrato and glides, breaths of noise and short rests. */
-std::vector<float> sungPhrase()
+const char* modeName (bool lowLatency) { return lowLatency ? "low latency" : "normal"; }
+
+std::string key (const char* what, double rate, bool lowLatency) { return tools::figureKey (what, rate, lowLatency); }
+
+// ---------------------------------------------------------------------------------------------
+// 1. Preparing, in a fresh process.
+
+/** Child: "shifter" times the shifter's construction and warm-up alone; "engine" times the
+    engine's first prepare, a warm re-prepare, the first switch of mode and the switch back.
+    Prints the milliseconds on one line. */
+int prepareChild (double rate, bool lowLatency, const std::string& what)
 {
-    struct Note
+    if (what == "shifter")
     {
-        double midi, seconds;
-        int vowel;
-    };
-    const Note notes[] { { 57, 0.6, 0 }, { 60, 0.5, 1 },  { 62, 0.8, 2 }, { -1, 0.15, 0 }, { 64, 0.6, 0 },
-                         { 62, 0.4, 1 }, { 60, 1.0, 2 },  { -1, 0.2, 0 }, { 55, 0.7, 1 },  { 57, 0.6, 0 },
-                         { 60, 0.9, 2 }, { -1, 0.25, 0 }, { 64, 0.6, 1 }, { 57, 0.7, 0 } };
-    const double formants[3][3] { { 730, 1090, 2440 }, { 530, 1840, 2480 }, { 300, 870, 2240 } };
-
-    std::vector<float> out;
-    double phase = 0.0, previousMidi = 57.0;
-    tslv::MeasurementNoise noise (1u);
-    for (const auto& note : notes)
-    {
-        const int length = (int) (note.seconds * rate);
-        for (int i = 0; i < length; ++i)
+        const double t0 = tools::wallSeconds();
+        const double voiceRate = tslv::voicerate::voiceRateFor (rate);
+        auto shifter = std::make_unique<tslv::Shifter> (
+            (std::size_t) std::nearbyint (voiceRate), (std::size_t) 2, std::make_shared<tslv::RbVoice::QuietLogger>(),
+            tslv::Shifter::OptionChannelsTogether | tslv::Shifter::OptionFormantPreserved |
+                (lowLatency ? 0 : tslv::Shifter::OptionWindowMedium));
+        const auto block = (size_t) shifter->getBlockSize();
+        std::vector<float> in (block), out0 (block), out1 (block);
+        const float* input[2] { in.data(), in.data() };
+        float* output[2] { out0.data(), out1.data() };
+        for (const double ratio : tslv::RbVoice::warmUpRatios())
         {
-            const double t = (double) i / rate;
-            const double white = noise.next (1.0);
-            if (note.midi < 0)
-            {
-                out.push_back ((float) (0.02 * white)); // breath
-                continue;
-            }
-            const double glide = std::min (1.0, t / 0.06);
-            const double midi = previousMidi + (note.midi - previousMidi) * glide + 0.3 * std::sin (2.0 * pi * 5.5 * t);
-            const double f0 = 440.0 * std::pow (2.0, (midi - 69.0) / 12.0);
-            phase += f0 / rate;
-            phase -= std::floor (phase);
-
-            double sample = 0.0;
-            for (int k = 1; k * f0 < 5000.0; ++k)
-            {
-                double gain = 0.0;
-                for (int f = 0; f < 3; ++f)
-                {
-                    const double x = (k * f0 - formants[note.vowel][f]) / (60.0 + 30.0 * f);
-                    gain += (1.0 / (1 + f)) / (1.0 + x * x);
-                }
-                sample += gain / k * std::sin (2.0 * pi * k * phase);
-            }
-            const double envelope = std::min (1.0, std::min (t, note.seconds - t) / 0.03);
-            out.push_back ((float) (0.15 * envelope * sample + 0.003 * white));
+            shifter->setPitchScale (tslv::RbVoice::quantise (ratio));
+            shifter->setFormantScale (1.0);
+            for (int i = 0; i < 3; ++i)
+                shifter->shift (input, output);
         }
-        if (note.midi > 0)
-            previousMidi = note.midi;
+        std::printf ("%.3f\n", 1000.0 * (tools::wallSeconds() - t0));
+        return 0;
     }
-    return out;
+
+    const tslv::TessixSettings settings;
+    auto engine = std::make_unique<tslv::TessixEngine>();
+    const double t0 = tools::wallSeconds();
+    engine->prepare (rate, 512, lowLatency, settings);
+    const double t1 = tools::wallSeconds();
+    engine->prepare (rate, 512, lowLatency, settings);
+    const double t2 = tools::wallSeconds();
+    engine->prepare (rate, 512, !lowLatency, settings);
+    const double t3 = tools::wallSeconds();
+    engine->prepare (rate, 512, lowLatency, settings);
+    const double t4 = tools::wallSeconds();
+    std::printf ("%.3f %.3f %.3f %.3f\n", 1000.0 * (t1 - t0), 1000.0 * (t2 - t1), 1000.0 * (t3 - t2),
+                 1000.0 * (t4 - t3));
+    return 0;
 }
 
-/** A bare stretcher shifting stereo blocks with the options of the voice's shifter. */
+std::vector<double> runChild (const juce::String& self, double rate, bool lowLatency, const char* what)
+{
+    juce::ChildProcess child;
+    juce::StringArray args { self, "--child", juce::String (rate, 1), lowLatency ? "low" : "normal", what };
+    if (!child.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+
+    std::vector<double> values;
+    for (const auto& token : juce::StringArray::fromTokens (output, " \n", ""))
+        if (token.isNotEmpty())
+            values.push_back (token.getDoubleValue());
+    return values;
+}
+
+void measurePreparing (const juce::String& self, const std::vector<double>& rates, tools::Figures& now,
+                       const tools::Figures& before)
+{
+    std::printf ("Preparing, each rate and mode in a fresh process (ms); (before) from the compared file\n");
+    std::printf ("%8s %-12s %16s %18s %16s %18s %16s\n", "rate", "mode", "shifter alone", "first prepare", "warm again",
+                 "first switch", "switch back");
+    for (const double rate : rates)
+        for (const bool lowLatency : { false, true })
+        {
+            const auto shifter = runChild (self, rate, lowLatency, "shifter");
+            const auto engine = runChild (self, rate, lowLatency, "engine");
+            if (shifter.size() == 1)
+                now.values[key ("prepare.shifter", rate, lowLatency)] = shifter[0];
+            const char* names[] { "prepare.first", "prepare.warm", "prepare.switch", "prepare.back" };
+            for (size_t i = 0; i < 4 && engine.size() == 4; ++i)
+                now.values[key (names[i], rate, lowLatency)] = engine[i];
+
+            std::printf ("%8.0f %-12s", rate, modeName (lowLatency));
+            for (const char* name :
+                 { "prepare.shifter", "prepare.first", "prepare.warm", "prepare.switch", "prepare.back" })
+            {
+                const auto k = key (name, rate, lowLatency);
+                std::printf (" %7s (%6s)", now.text (k, "%.0f").c_str(), before.text (k, "%.0f").c_str());
+            }
+            std::printf ("\n");
+        }
+    std::printf ("(shifter alone: a shifter at the voice's rate built and taken through the warm-up, nothing\n"
+                 " else; first switch: preparing in the other latency mode right after, as the plug-in does when\n"
+                 " Low Latency is switched)\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Cost.
+
+/** A bare stretcher shifting stereo blocks at the host rate with the options of the voice's shifter. */
 struct BareStretcher
 {
-    BareStretcher (bool lowLatency, int maxBlock) :
+    BareStretcher (double rate, bool lowLatency, int maxBlock) :
         stretcher ((std::size_t) rate, 2, tools::StretcherDeficit::options (!lowLatency)),
-        out (2, std::vector<float> ((size_t) (1 << 15)))
+        out (2, std::vector<float> ((size_t) (1 << 16)))
     {
         stretcher.setMaxProcessSize ((std::size_t) maxBlock);
     }
@@ -113,80 +170,130 @@ struct BareStretcher
     std::vector<std::vector<float>> out;
 };
 
+/** The sung phrase three times over at this rate. */
+std::vector<float> longPhrase (double rate)
+{
+    const auto once = test_signals::sungPhrase (rate);
+    std::vector<float> phrase;
+    for (int i = 0; i < 3; ++i)
+        phrase.insert (phrase.end(), once.begin(), once.end());
+    return phrase;
+}
+
 struct EngineRun
 {
     double engineCpu = 0.0, bareCpu = 0.0, audioSeconds = 0.0;
-    std::vector<double> blockWall, blockCpu; // engine, per host block after warm-up
+    std::vector<double> blockCpu; // engine, per host block after the first second
 };
 
-/** One pass of the phrase through a prepared engine, with a bare stretcher following the
-    pitch scale the voice actually sent, block by block. */
-EngineRun runEngine (tslv::TessixEngine& engine, const tslv::TessixSettings& settings, const std::vector<float>& phrase)
+/** One pass of the phrase through a prepared engine; with `bare`, a bare stretcher follows the
+    pitch scale the voice sent, block by block. */
+EngineRun runEngine (tslv::TessixEngine& engine, const std::vector<float>& phrase, int hostBlock, bool bare)
 {
+    const tslv::TessixSettings settings;
+    const double rate = engine.sampleRate;
     EngineRun run;
-    BareStretcher bare (engine.lowLatency, hostBlock);
+    std::unique_ptr<BareStretcher> stretcher;
+    if (bare)
+        stretcher = std::make_unique<BareStretcher> (rate, engine.lowLatency, hostBlock);
     juce::AudioBuffer<float> buffer (2, hostBlock);
-    std::vector<float> bareLeft ((size_t) hostBlock), bareRight ((size_t) hostBlock);
     const double squeak = std::pow (2.0, std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0);
     const int warmUpBlocks = (int) (rate / hostBlock);
 
     int block = 0;
-    for (size_t start = 0; start + hostBlock <= phrase.size(); start += hostBlock, ++block)
+    for (size_t start = 0; start + (size_t) hostBlock <= phrase.size(); start += (size_t) hostBlock, ++block)
     {
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, phrase.data() + start, hostBlock);
-        std::copy_n (phrase.data() + start, hostBlock, bareLeft.data());
-        std::copy_n (phrase.data() + start, hostBlock, bareRight.data());
 
-        const double w0 = tools::wallSeconds(), c0 = tools::threadSeconds();
+        const double c0 = tools::threadSeconds();
         engine.process (buffer, settings);
-        const double c1 = tools::threadSeconds(), w1 = tools::wallSeconds();
-
-        const float* bareIn[2] { bareLeft.data(), bareRight.data() };
-        const double sent = engine.voice.sentRatio;
-        bare.process (bareIn, hostBlock, sent, std::clamp (squeak / sent, 0.125, 8.0));
-        const double c2 = tools::threadSeconds();
-
+        const double c1 = tools::threadSeconds();
         run.engineCpu += c1 - c0;
-        run.bareCpu += c2 - c1;
         if (block >= warmUpBlocks)
-        {
-            run.blockWall.push_back (1000.0 * (w1 - w0));
             run.blockCpu.push_back (1000.0 * (c1 - c0));
+
+        if (stretcher != nullptr)
+        {
+            const float* in[2] { phrase.data() + start, phrase.data() + start };
+            const double sent = engine.voice.sentRatio;
+            stretcher->process (in, hostBlock, sent, std::clamp (squeak / sent, 0.125, 8.0));
+            run.bareCpu += tools::threadSeconds() - c1;
         }
     }
     run.audioSeconds = (double) block * hostBlock / rate;
     return run;
 }
 
-/** The voice alone an octave up against a bare stretcher an octave up, in the same run. */
-std::pair<double, double> runVoiceAtOctave (bool lowLatency, const std::vector<float>& phrase)
+void measureCost (const std::vector<double>& rates, int runs, tools::Figures& now, const tools::Figures& before)
 {
-    tslv::RbVoice voice;
-    voice.prepare (rate, 2, lowLatency);
-    voice.requestedRatio = 2.0;
-    voice.setFormantScale (0.5);
-    BareStretcher bare (lowLatency, tslv::TessixEngine::maxChunk);
+    std::printf ("\nCost of the default program on the sung phrase; %d runs; (before) from the compared file\n", runs);
+    std::printf ("%8s %-12s %15s %15s %15s | %15s %15s | %15s %15s\n", "rate", "mode", "engine RTF", "bare RTF",
+                 "engine / 48k", "p99 % (512)", "worst % (512)", "p99 % (1024)", "worst % (1024)");
 
-    std::vector<float> left (tslv::TessixEngine::maxChunk), right (tslv::TessixEngine::maxChunk);
-    double voiceCpu = 0.0, bareCpu = 0.0;
-    for (size_t start = 0; start + tslv::TessixEngine::maxChunk <= phrase.size(); start += tslv::TessixEngine::maxChunk)
+    std::map<bool, double> engineAt48k;
+    for (const double rate : rates)
     {
-        std::copy_n (phrase.data() + start, left.size(), left.data());
-        std::copy_n (phrase.data() + start, right.size(), right.data());
-        float* io[2] { left.data(), right.data() };
-        const float* in[2] { phrase.data() + start, phrase.data() + start };
+        const auto phrase = longPhrase (rate);
+        for (const bool lowLatency : { false, true })
+        {
+            const tslv::TessixSettings settings;
+            auto engine = std::make_unique<tslv::TessixEngine>();
+            engine->prepare (rate, 1024, lowLatency, settings);
 
-        const double c0 = tools::threadSeconds();
-        voice.process (io, io, tslv::TessixEngine::maxChunk, true);
-        const double c1 = tools::threadSeconds();
-        bare.process (in, tslv::TessixEngine::maxChunk, 2.0, 0.5);
-        bareCpu += tools::threadSeconds() - c1;
-        voiceCpu += c1 - c0;
+            for (const int hostBlock : hostBlocks)
+            {
+                std::vector<double> engineRtf, bareRtf;
+                std::vector<std::vector<double>> perRunBlocks;
+                for (int r = 0; r < runs; ++r)
+                {
+                    engine->reset();
+                    const auto run = runEngine (*engine, phrase, hostBlock, hostBlock == 512);
+                    engineRtf.push_back (run.engineCpu / run.audioSeconds);
+                    bareRtf.push_back (run.bareCpu / run.audioSeconds);
+                    perRunBlocks.push_back (run.blockCpu);
+                }
+                const auto least = tools::leastPerBlock (perRunBlocks);
+                const double budget = 1000.0 * hostBlock / rate;
+                const auto p99 = hostBlock == 512 ? "block.p99.512" : "block.p99.1024";
+                const auto worst = hostBlock == 512 ? "block.worst.512" : "block.worst.1024";
+                now.values[key (p99, rate, lowLatency)] = 100.0 * tools::percentile (least, 0.99) / budget;
+                now.values[key (worst, rate, lowLatency)] =
+                    100.0 * *std::max_element (least.begin(), least.end()) / budget;
+                if (hostBlock == 512)
+                {
+                    now.values[key ("rtf.engine", rate, lowLatency)] = tools::median (engineRtf);
+                    now.values[key ("rtf.bare", rate, lowLatency)] = tools::median (bareRtf);
+                }
+            }
+
+            const double engineRtf = now.values[key ("rtf.engine", rate, lowLatency)];
+            if (rate == 48000.0)
+                engineAt48k[lowLatency] = engineRtf;
+            if (engineAt48k.count (lowLatency) != 0)
+                now.values[key ("rtf.over48k", rate, lowLatency)] = engineRtf / engineAt48k[lowLatency];
+
+            std::printf ("%8.0f %-12s", rate, modeName (lowLatency));
+            const char* columns[] { "rtf.engine",      "rtf.bare",       "rtf.over48k",     "block.p99.512",
+                                    "block.worst.512", "block.p99.1024", "block.worst.1024" };
+            for (int c = 0; c < 7; ++c)
+            {
+                const auto k = key (columns[c], rate, lowLatency);
+                const char* format = c < 3 ? "%.3f" : "%.0f";
+                std::printf ("%s %6s (%6s)", c == 3 || c == 5 ? " |" : "", now.text (k, format).c_str(),
+                             before.text (k, format).c_str());
+            }
+            std::printf ("\n");
+            std::fflush (stdout);
+        }
     }
-    const double audio = (double) phrase.size() / rate;
-    return { voiceCpu / audio, bareCpu / audio };
+    std::printf ("(engine / 48k: the engine's RTF against its RTF at 48 kHz in this run, when 48 kHz was measured;\n"
+                 " p99 and worst: each host block's least CPU time over the runs, after the first second, as a\n"
+                 " share of the block's real-time budget)\n");
 }
+
+// ---------------------------------------------------------------------------------------------
+// 3. Latency at 48 kHz.
 
 /** What the bare stretcher itself needs at one pitch scale, primed at that scale: the head
     start that serves every block, and how late the content still is after its documented
@@ -197,7 +304,7 @@ struct StretcherNeeds
     int contentLag = 0;
 };
 
-StretcherNeeds stretcherNeeds (bool standardWindow, double pitchScale)
+StretcherNeeds stretcherNeeds (double rate, bool standardWindow, double pitchScale)
 {
     std::vector<float> bursts ((size_t) (3.0 * rate));
     tslv::MeasurementNoise noise (99u);
@@ -215,78 +322,11 @@ StretcherNeeds stretcherNeeds (bool standardWindow, double pitchScale)
                                       run.kept.end());
     return { run.worst, testing_support::envelopeLag (bursts, aligned, rate, -3000, 3008) };
 }
-} // namespace
 
-int main (int argc, char** argv)
+void printLatency()
 {
-    const int runs = argc > 1 ? std::max (1, std::atoi (argv[1])) : 5;
-    tslv::TessixSettings settings; // the defaults: +12 st, squeak +3, crush, shine and double on
-
-    // 1. Preparing.
-    std::printf ("Preparing the engine (first at a rate and mode: caches cold; again: warm)\n");
-    std::printf ("%8s %-12s %14s %14s\n", "rate", "mode", "first (cold)", "again (warm)");
-    for (const double prepareRate : { rate, 44100.0, 96000.0, 192000.0 })
-        for (const bool lowLatency : { false, true })
-        {
-            auto engine = std::make_unique<tslv::TessixEngine>();
-            const double t0 = tools::wallSeconds();
-            engine->prepare (prepareRate, hostBlock, lowLatency, settings);
-            const double t1 = tools::wallSeconds();
-            engine->prepare (prepareRate, hostBlock, lowLatency, settings);
-            const double t2 = tools::wallSeconds();
-            std::printf ("%8.0f %-12s %11.0f ms %11.1f ms\n", prepareRate, lowLatency ? "low latency" : "normal",
-                         1000.0 * (t1 - t0), 1000.0 * (t2 - t1));
-        }
-
-    const auto phrase = sungPhrase();
-    std::printf ("\nSung phrase: %.1f s at 48 kHz, stereo, host blocks of %d; %d runs\n", (double) phrase.size() / rate,
-                 hostBlock, runs);
-
-    // 2. and 3. Cost.
-    const double budget = 1000.0 * hostBlock / rate;
-    std::printf ("\n%-12s %9s %9s %7s | %9s %9s %7s | %8s %8s %8s %9s %8s\n", "mode", "engine", "bare", "ratio",
-                 "voice+12", "bare+12", "ratio", "p99 ms", "worst", "steady", "budget", "worst %");
-    for (const bool lowLatency : { false, true })
-    {
-        auto engine = std::make_unique<tslv::TessixEngine>();
-        engine->prepare (rate, hostBlock, lowLatency, settings);
-
-        std::vector<double> engineRtf, bareRtf, ratios, voiceRtf, bareOctaveRtf, voiceRatios;
-        std::vector<double> allBlocks, steadyWorst;
-        std::vector<std::vector<double>> perRunBlocks;
-        for (int r = 0; r < runs; ++r)
-        {
-            engine->reset();
-            const auto run = runEngine (*engine, settings, phrase);
-            engineRtf.push_back (run.engineCpu / run.audioSeconds);
-            bareRtf.push_back (run.bareCpu / run.audioSeconds);
-            ratios.push_back (run.engineCpu / run.bareCpu);
-            allBlocks.insert (allBlocks.end(), run.blockWall.begin(), run.blockWall.end());
-            perRunBlocks.push_back (run.blockCpu);
-
-            const auto [voice, bare] = runVoiceAtOctave (lowLatency, phrase);
-            voiceRtf.push_back (voice);
-            bareOctaveRtf.push_back (bare);
-            voiceRatios.push_back (voice / bare);
-        }
-
-        const auto leastPerBlock = tools::leastPerBlock (perRunBlocks);
-        const double worst = *std::max_element (allBlocks.begin(), allBlocks.end());
-        const double steady = *std::max_element (leastPerBlock.begin(), leastPerBlock.end());
-
-        std::printf ("%-12s %9.4f %9.4f %7.2f | %9.4f %9.4f %7.2f | %8.3f %8.3f %8.3f %9.3f %7.1f%%\n",
-                     lowLatency ? "low latency" : "normal", tools::median (engineRtf), tools::median (bareRtf),
-                     tools::median (ratios), tools::median (voiceRtf), tools::median (bareOctaveRtf),
-                     tools::median (voiceRatios), tools::percentile (allBlocks, 0.99), worst, steady, budget,
-                     100.0 * steady / budget);
-    }
-    std::printf (
-        "(engine, bare: real-time factors in one run, the bare stretcher following the pitch scale the voice\n"
-        " sent; voice+12, bare+12: the voice alone and a bare stretcher an octave up; p99 and worst: wall time\n"
-        " of every host block after the first second over all runs; steady: the worst of each block's least\n"
-        " time over the runs)\n");
-
-    // 4. Latency.
+    constexpr double rate = 48000.0;
+    const tslv::TessixSettings settings;
     std::printf ("\nReported latency at 48 kHz beside its irreducible parts (samples)\n");
     std::printf ("%-12s %9s %9s %9s %9s %9s %9s | %9s %9s %7s\n", "mode", "at choice", "head", "content", "ring",
                  "tracker", "sum", "reported", "ms", "over");
@@ -294,13 +334,13 @@ int main (int argc, char** argv)
     for (const bool lowLatency : { false, true })
     {
         auto engine = std::make_unique<tslv::TessixEngine>();
-        engine->prepare (rate, hostBlock, lowLatency, settings);
+        engine->prepare (rate, 512, lowLatency, settings);
 
         StretcherNeeds worst;
         int worstChoice = 0;
         for (int c = 0; c < 6; ++c)
         {
-            const auto needs = stretcherNeeds (!lowLatency, tslv::RbVoice::quantise (tools::choiceRatios[c]));
+            const auto needs = stretcherNeeds (rate, !lowLatency, tslv::RbVoice::quantise (tools::choiceRatios[c]));
             if (needs.headStart + needs.contentLag > worst.headStart + worst.contentLag)
             {
                 worst = needs;
@@ -310,7 +350,7 @@ int main (int argc, char** argv)
         const int ring = engine->voice.blockSize + 8;
         const int tracker = lowLatency ? 0 : engine->tracker.getLatencySamples();
         const long sum = worst.headStart + worst.contentLag + ring + tracker;
-        std::printf ("%-12s %+9d %9ld %9d %9d %9d %9ld | %9d %9.1f %6.1f%%\n", lowLatency ? "low latency" : "normal",
+        std::printf ("%-12s %+9d %9ld %9d %9d %9d %9ld | %9d %9.1f %6.1f%%\n", modeName (lowLatency),
                      tools::choiceSemitones[worstChoice], worst.headStart, worst.contentLag, ring, tracker, sum,
                      engine->latencySamples, 1000.0 * engine->latencySamples / rate,
                      100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
@@ -329,5 +369,58 @@ int main (int argc, char** argv)
     std::printf ("(head: the head start a bare stretcher primed at that choice needs to serve every block;\n"
                  " content: how late its output still is after its documented start delay)\n");
     std::printf ("low latency / normal: %.2f\n", (double) reportedLow / (double) reportedNormal);
+}
+
+std::vector<double> parseRates (const char* list)
+{
+    std::vector<double> rates;
+    for (const auto& token : juce::StringArray::fromTokens (list, ",", ""))
+        if (token.getDoubleValue() > 0.0)
+            rates.push_back (token.getDoubleValue());
+    return rates;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp (argv[1], "--child") == 0)
+        return prepareChild (std::atof (argv[2]), std::strcmp (argv[3], "low") == 0, argv[4]);
+
+    int runs = 3;
+    std::vector<double> rates (std::begin (tslv::voicerate::standardHostRates),
+                               std::end (tslv::voicerate::standardHostRates));
+    const char* savePath = nullptr;
+    std::string only;
+    tools::Figures now, before;
+    before.load (TSLV_TOOLS_DIR "/baselines/voice_benchmark-6c3e176.txt");
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp (argv[i], "--rates") == 0 && hasValue)
+            rates = parseRates (argv[++i]);
+        else if (std::strcmp (argv[i], "--save") == 0 && hasValue)
+            savePath = argv[++i];
+        else if (std::strcmp (argv[i], "--compare") == 0 && hasValue)
+        {
+            before = {};
+            before.load (argv[++i]);
+        }
+        else if (std::strcmp (argv[i], "--only") == 0 && hasValue)
+            only = argv[++i];
+        else
+            runs = std::max (1, std::atoi (argv[i]));
+    }
+
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    if (only.empty() || only == "prepare")
+        measurePreparing (self, rates, now, before);
+    if (savePath != nullptr)
+        now.save (savePath);
+    if (only.empty() || only == "cost")
+        measureCost (rates, runs, now, before);
+    if (savePath != nullptr)
+        now.save (savePath);
+    if (only.empty() || only == "latency")
+        printLatency();
     return 0;
 }

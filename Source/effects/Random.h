@@ -21,8 +21,13 @@ private:
     std::mt19937 engine;
 };
 
+/** Thread-local storage of pointer size in the plug-in's static TLS block. glibc sets that block
+    up with every new thread, where the default model for a loaded module allocates the module's
+    whole block on the first access in each thread: on a new host audio thread, in its first block. */
+#define TSLV_THREAD_POINTER [[gnu::tls_model ("initial-exec")]] constinit thread_local
+
 /** The generator that `rand` draws from on this thread; null while no scope is open. */
-inline constinit thread_local Random* current = nullptr;
+TSLV_THREAD_POINTER inline Random* current = nullptr;
 
 /** Points this thread's `rand` at one unit's generator for as long as it lives. Scopes nest. */
 class RandomScope
@@ -39,6 +44,8 @@ private:
 };
 
 /** The units' replacement for the C library's rand(): 0..32767 from the scoped generator,
-    or from this thread's own generator seeded with 0 when no scope is open. */
+    or from this thread's own generator seeded with 0 when no scope is open. That one is made on
+    the heap the first time a thread needs it (the engine always opens a scope, so never on the
+    audio path) and freed when the thread ends. */
 int rand();
 } // namespace orlensound::airwindows::detail

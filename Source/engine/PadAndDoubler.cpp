@@ -30,15 +30,17 @@ int TessixEngine::doublerFlushSamples (double rate)
 
 void TessixEngine::prepareDoubler (const juce::dsp::ProcessSpec& stereo)
 {
-    // The delay and the cutoff depend on the rate alone, so they are set here once.
-    doublerDelay.setMaximumDelayInSamples ((int) std::ceil (sampleRate * 0.061) + 4);
+    // The doubler runs at the voice's rate. The delay and the cutoff depend on the rate alone, so
+    // they are set here once.
+    const double rate = stereo.sampleRate;
+    doublerDelay.setMaximumDelayInSamples ((int) std::ceil (rate * 0.061) + 4);
     doublerDelay.prepare (stereo);
-    doublerDelay.setDelay ((float) sampleRate * 0.018000001f);
+    doublerDelay.setDelay ((float) rate * 0.018000001f);
     doublerFilter.prepare (stereo);
     doublerFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-    doublerFilter.setCutoffFrequency (std::min ((float) (0.45 * sampleRate), 12000.0f));
-    doublerFadeStep = (float) (1.0 / (sampleRate * 0.015));
-    doublerTailLength = doublerFlushSamples (sampleRate);
+    doublerFilter.setCutoffFrequency (std::min ((float) (0.45 * rate), 12000.0f));
+    doublerFadeStep = (float) (1.0 / (rate * 0.015));
+    doublerTailLength = doublerFlushSamples (rate);
 }
 
 void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchIndex)
@@ -61,8 +63,9 @@ void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchI
     if (numSamples < 1)
         return;
 
-    const auto newDelay = (float) (stepDelayMax - stepDelays[padStep]);
-    const auto oldDelay = (float) (stepDelayMax - stepDelays[padPreviousStep]);
+    // The step delays count host samples; the pad runs at the voice's rate.
+    const auto newDelay = (float) ((stepDelayMax - stepDelays[padStep]) / voiceDivisor);
+    const auto oldDelay = (float) ((stepDelayMax - stepDelays[padPreviousStep]) / voiceDivisor);
     float* channels[2] { left, right };
 
     padDelay.setDelay (newDelay);

@@ -1,5 +1,6 @@
 #include "PitchTracker.h"
 
+#include "BuiltInMeasurements.h"
 #include "pitchdsp/PitchDsp.h"
 
 #include <algorithm>
@@ -127,7 +128,14 @@ void PitchTracker::prepare (double sampleRate)
     {
         // Every tracker in the process shares the measurements; holding the lock through a
         // measurement makes a second instance at the same new rate wait instead of measuring.
-        static std::map<int, int> cache;
+        static std::map<int, int> cache = []
+        {
+            // The first contents: the latencies measured when the plug-in was built.
+            std::map<int, int> latencies;
+            for (const auto& entry : builtin::trackerLatencies())
+                latencies.emplace (entry.rate, entry.samples);
+            return latencies;
+        }();
         static std::mutex cacheLock;
         const std::lock_guard<std::mutex> lock (cacheLock);
         const int key = (int) std::lroundf (rate);
@@ -184,6 +192,11 @@ bool PitchTracker::push (const float* samples, int count)
 float PitchTracker::acceptedPitch (float frequency, float clarity, bool gateOpen)
 {
     return gateOpen && frequency >= 30.0f && frequency <= 2800.0f && clarity >= 0.6f ? frequency : 0.0f;
+}
+
+int PitchTracker::measureLatency (double sampleRate)
+{
+    return measureLag (sampleRate > 0.0 ? (float) sampleRate : 44100.0f);
 }
 
 int PitchTracker::latencyMeasurementsRun() { return measurementsRun.load(); }

@@ -39,6 +39,9 @@ public:
         frequency lies within 30..2800 Hz and the clarity is at least 0.6; otherwise 0. */
     static float acceptedPitch (float frequency, float clarity, bool gateOpen);
 
+    /** The latency measured afresh at a rate, past the cache: what a first prepare would measure. */
+    static int measureLatency (double sampleRate);
+
     /** How many latency measurements this process has run; each rate is measured once. */
     static int latencyMeasurementsRun();
 

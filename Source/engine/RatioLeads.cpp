@@ -1,3 +1,4 @@
+#include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 
@@ -277,10 +278,23 @@ namespace
     }
 } // namespace
 
+std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency)
+{
+    return measure (sampleRate, lowLatency);
+}
+
 std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency)
 {
+    using Key = std::pair<int, bool>;
     static std::mutex cacheLock;
-    static std::map<std::pair<int, bool>, std::array<int, 6>> cache;
+    static std::map<Key, std::array<int, 6>> cache = []
+    {
+        // The first contents: the leads measured when the plug-in was built.
+        std::map<Key, std::array<int, 6>> leads;
+        for (const auto& entry : builtin::ratioLeads())
+            leads.emplace (Key { entry.rate, entry.lowLatency }, entry.samples);
+        return leads;
+    }();
 
     const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
     {

@@ -1,5 +1,6 @@
 #include "RbVoice.h"
 
+#include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ namespace
 
     /** The smallest power of two above 4 blocks plus 10239 samples. */
     int ringCapacity (int blockSize) { return (int) std::bit_ceil ((unsigned) (4 * blockSize + 10240)); }
+
+    using VoiceDelayKey = std::tuple<int, int, bool>;
+
+    /** The voice-delay cache's first contents: the delays measured when the plug-in was built. */
+    std::map<VoiceDelayKey, int> builtInVoiceDelays()
+    {
+        std::map<VoiceDelayKey, int> delays;
+        for (const auto& entry : builtin::voiceDelays())
+            delays.emplace (std::make_tuple (entry.rate, entry.channels, entry.lowLatency), entry.samples);
+        return delays;
+    }
 
     Shifter::Options shifterOptions (bool lowLatency)
     {
@@ -114,7 +126,7 @@ double RbVoice::holdSamplesFor (double ratio) const
 
 int RbVoice::delaySearchLimit (double rate) { return (int) std::ceil (16384.0 * std::max (1.0, rate / 48000.0)); }
 
-void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency)
+void RbVoice::build (double newSampleRate, int newChannels, bool newLowLatency)
 {
     sampleRate = newSampleRate;
     channels = std::clamp (newChannels, 1, 2);
@@ -144,10 +156,15 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
     trackerLagSamples = 0;
 
     warmUp();
+}
+
+void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency)
+{
+    build (newSampleRate, newChannels, newLowLatency);
 
     {
         static std::mutex cacheLock;
-        static std::map<std::tuple<int, int, bool>, int> cache;
+        static std::map<VoiceDelayKey, int> cache = builtInVoiceDelays();
 
         const std::lock_guard<std::mutex> lock (cacheLock);
         const auto key = std::make_tuple (roundedRate (sampleRate), channels, lowLatency);
@@ -157,13 +174,24 @@ void RbVoice::prepare (double newSampleRate, int newChannels, bool newLowLatency
         }
         else
         {
-            const int measured = measureDelay();
+            // Measured on a voice of its own: the shifter does not forget everything on reset, so
+            // a voice that had measured would shift a little differently from one that had not,
+            // and measurements made with several voices at once would depend on which one
+            // measured first.
+            const int measured = measureVoiceDelay (sampleRate, channels, lowLatency);
             cache.emplace (key, measured);
             delaySamples = measured;
         }
     }
 
     reset();
+}
+
+int measureVoiceDelay (double sampleRate, int channels, bool lowLatency)
+{
+    RbVoice voice;
+    voice.build (sampleRate, channels, lowLatency);
+    return voice.measureDelay();
 }
 
 void RbVoice::shiftSilence (int blocks)

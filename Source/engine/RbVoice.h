@@ -44,7 +44,12 @@ public:
         int lastGot = -1;
     };
 
+    /** Builds and warms up the shifter, takes the delay from the cache (measuring it there the
+        first time a rate, channel count and mode are seen) and resets. */
     void prepare (double sampleRate, int channels, bool lowLatency);
+
+    /** Builds and warms up the shifter and sizes every buffer, without the delay. */
+    void build (double sampleRate, int channels, bool lowLatency);
     void reset();
     void process (const float* const* input, float* const* output, int count, bool);
 
@@ -131,8 +136,16 @@ private:
 
 /** Extra delay of the voice at each pitch choice (-12, -5, 0, +5, +7, +12 semitones) relative
     to no shift, in samples; negative where a choice comes out earlier than no shift. Measured
-    once per rate and mode and cached for the process. */
-std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency);
+    once per rate, mode and input and cached for the process. bandLimited: the voice hears its
+    input through the band limit (BandLimit.h), as it does where the host runs above 50 kHz; how
+    late a shift down comes out depends a little on what lies near the top of the input. */
+std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool bandLimited = false);
+
+/** The voice's delay measured afresh, past every cache: what a first prepare would measure. */
+int measureVoiceDelay (double sampleRate, int channels, bool lowLatency);
+
+/** The step delays measured afresh, past every cache. */
+std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited = false);
 
 /** Lags (in samples) measureStepDelays searches: up to the voice's own delay plus 8192 samples
     at 48 kHz, in proportion at other rates. */
@@ -144,6 +157,9 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate);
     the voice holds every request back by this much. Measured once per rate and mode and cached
     for the process; takes the step delays (measureStepDelays) as a cross-check. */
 std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency);
+
+/** The ratio leads measured afresh, past every cache. */
+std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency);
 
 /** How many voice-delay, step-delay and ratio-lead measurements have run in this process (cache
     misses). */

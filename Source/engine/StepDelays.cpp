@@ -1,3 +1,6 @@
+#include "BandLimit.h"
+#include "BlockFir.h"
+#include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 
@@ -7,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace tslv
@@ -36,8 +40,9 @@ namespace
         return frames;
     }
 
-    /** Noise bursts 40 ms long every 230 ms, 3 seconds of them. */
-    std::vector<float> burstTrain (double sampleRate)
+    /** Noise bursts 40 ms long every 230 ms, 3 seconds of them; band-limited, they are also
+        the reference the output is compared with, so the filter's delay does not count. */
+    std::vector<float> burstTrain (double sampleRate, bool bandLimited)
     {
         std::vector<float> signal ((size_t) (int) (3.0 * sampleRate));
         MeasurementNoise noise (1779033703u);
@@ -45,6 +50,12 @@ namespace
         {
             const float value = noise.next (0.4);
             signal[i] = std::fmod ((double) i / sampleRate, 0.23) < 0.04 ? value : 0.0f;
+        }
+        if (bandLimited)
+        {
+            BlockFir filter;
+            filter.prepare (bandlimit::taps(), (int) signal.size());
+            filter.process (signal.data(), (int) signal.size());
         }
         return signal;
     }
@@ -123,11 +134,11 @@ namespace
         return (int) std::lround (((double) bestLag + offset) * frameSize);
     }
 
-    std::array<int, 6> measure (double sampleRate, bool lowLatency)
+    std::array<int, 6> measure (double sampleRate, bool lowLatency, bool bandLimited)
     {
         ++stepDelayMeasurements;
 
-        const auto signal = burstTrain (sampleRate);
+        const auto signal = burstTrain (sampleRate, bandLimited);
         const auto reference = envelope (signal);
 
         // The six voices are independent: measure them side by side, so that a first prepare at
@@ -167,19 +178,32 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate)
     return voiceDelay + beyond;
 }
 
-std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency)
+std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited)
 {
-    static std::mutex cacheLock;
-    static std::map<std::pair<int, bool>, std::array<int, 6>> cache;
+    return measure (sampleRate, lowLatency, bandLimited);
+}
 
-    const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
+std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
+{
+    using Key = std::tuple<int, bool, bool>;
+    static std::mutex cacheLock;
+    static std::map<Key, std::array<int, 6>> cache = []
+    {
+        // The first contents: the step delays measured when the plug-in was built.
+        std::map<Key, std::array<int, 6>> delays;
+        for (const auto& entry : builtin::stepDelays())
+            delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited }, entry.samples);
+        return delays;
+    }();
+
+    const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
     {
         const std::lock_guard<std::mutex> lock (cacheLock);
         if (const auto found = cache.find (key); found != cache.end())
             return found->second;
     }
 
-    const auto values = measure (sampleRate, lowLatency);
+    const auto values = measure (sampleRate, lowLatency, bandLimited);
 
     const std::lock_guard<std::mutex> lock (cacheLock);
     cache.emplace (key, values);

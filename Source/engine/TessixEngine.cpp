@@ -1,5 +1,6 @@
 #include "TessixEngine.h"
 
+#include "VoiceRate.h"
 #include "Voicing.h"
 
 #include <algorithm>
@@ -39,23 +40,31 @@ void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
     lowLatency = newLowLatency;
+    voiceDivisor = voicerate::divisorFor (sampleRate);
+    voiceRate = sampleRate / voiceDivisor;
 
-    tracker.prepare (sampleRate);
-    voice.prepare (sampleRate, 2, lowLatency);
+    tracker.prepare (voiceRate);
+    voice.prepare (voiceRate, 2, lowLatency);
+    if (voiceDivisor > 1)
+        resampler.prepare (voiceDivisor, maxChunk);
 
     // In normal mode the wet path waits for the tracker; in low-latency mode it does not, so its
-    // pitch requests come that much late and the voice holds them back that much less.
+    // pitch requests come that much late and the voice holds them back that much less. The
+    // tracker's and the voice's figures count samples at the voice's rate; both hear the input
+    // through the same decimator, so its delay does not move the one against the other.
     const int trackerSamples = tracker.getLatencySamples();
-    trackerLatency = lowLatency ? 0 : trackerSamples;
+    trackerLatency = lowLatency ? 0 : trackerSamples * voiceDivisor;
 
-    const auto measured = measureStepDelays (sampleRate, lowLatency);
-    std::copy (measured.begin(), measured.end(), stepDelays);
-    stepDelayMax = *std::max_element (measured.begin(), measured.end());
+    const auto measured = measureStepDelays (voiceRate, lowLatency, voiceDivisor > 1);
+    for (size_t i = 0; i < measured.size(); ++i)
+        stepDelays[i] = measured[i] * voiceDivisor;
+    stepDelayMax = *std::max_element (std::begin (stepDelays), std::end (stepDelays));
 
-    voice.setRatioLeads (measureRatioLeads (sampleRate, lowLatency));
+    voice.setRatioLeads (measureRatioLeads (voiceRate, lowLatency));
     voice.trackerLagSamples = lowLatency ? trackerSamples : 0;
 
-    latencySamples = stepDelayMax + voice.delaySamples + trackerLatency;
+    voiceDelay = voice.delaySamples * voiceDivisor + (voiceDivisor > 1 ? resampler.delaySamples() : 0);
+    latencySamples = stepDelayMax + voiceDelay + trackerLatency;
 
     prepareDsp();
 
@@ -69,25 +78,30 @@ void TessixEngine::prepareDsp()
     const juce::dsp::ProcessSpec stereo { sampleRate, (juce::uint32) maxChunk, 2 };
     const juce::dsp::ProcessSpec single { sampleRate, (juce::uint32) maxChunk, 1 };
 
-    auto prepareDelay = [&stereo] (auto& line, int maximum, int delay)
+    const juce::dsp::ProcessSpec voiceStereo { voiceRate, (juce::uint32) maxChunk, 2 };
+
+    auto prepareDelay = [] (auto& line, const juce::dsp::ProcessSpec& spec, int maximum, int delay)
     {
         line.setMaximumDelayInSamples (maximum);
-        line.prepare (stereo);
+        line.prepare (spec);
         line.setDelay ((float) delay);
     };
 
-    prepareDelay (wetDelay, trackerLatency + 8, trackerLatency);
+    // The wet delay, the step pad, the doubler and the low cut run at the voice's rate: the wet
+    // delay waits for the tracker, and the others gain nothing from a higher rate.
+    const int trackerWait = trackerLatency / voiceDivisor;
+    prepareDelay (wetDelay, voiceStereo, trackerWait + 8, trackerWait);
     // Choices that come out earlier than no shift have negative step delays; the pad holds them
     // back by more than stepDelayMax.
     const int stepDelayMin = *std::min_element (std::begin (stepDelays), std::end (stepDelays));
-    prepareDelay (padDelay, stepDelayMax - std::min (0, stepDelayMin) + 8, 0);
-    padFadeStep = (float) (1.0 / (sampleRate * 0.02));
-    prepareDelay (dryDelay, latencySamples + 136, latencySamples);
-    prepareDelay (bypassDelay, latencySamples + 136, latencySamples);
+    prepareDelay (padDelay, voiceStereo, (stepDelayMax - std::min (0, stepDelayMin)) / voiceDivisor + 8, 0);
+    padFadeStep = (float) (1.0 / (voiceRate * 0.02));
+    prepareDelay (dryDelay, stereo, latencySamples + 136, latencySamples);
+    prepareDelay (bypassDelay, stereo, latencySamples + 136, latencySamples);
 
-    prepareDoubler (stereo);
+    prepareDoubler (voiceStereo);
 
-    lowCut.prepare (stereo);
+    lowCut.prepare (voiceStereo);
     lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     lowCut.setResonance (0.70710677f);
     lowCut.setCutoffFrequency (100.0f);
@@ -110,7 +124,8 @@ void TessixEngine::prepareDsp()
     dcBlock.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
     dcBlock.setCutoffFrequency (5.0f);
 
-    for (auto* buffer : { &mono, &wetL, &wetR, &auxL, &auxR, &gainedL, &gainedR, &rawL, &rawR, &autoGainTrace })
+    for (auto* buffer :
+         { &mono, &wetL, &wetR, &auxL, &auxR, &gainedL, &gainedR, &rawL, &rawR, &autoGainTrace, &voiceMono })
         buffer->assign ((size_t) maxChunk, 0.0f);
 }
 
@@ -118,6 +133,7 @@ void TessixEngine::reset()
 {
     tracker.reset();
     voice.reset();
+    resampler.reset();
     wetDelay.reset();
     padDelay.reset();
     padStep = -1;
@@ -135,7 +151,8 @@ void TessixEngine::reset()
     limiter.reset();
     dcBlock.reset();
 
-    for (auto* slot : { &doublerSlot, &driveSlot, &bitsSlot, &airSlot, &squashSlot })
+    doublerSlot.prepare (voiceRate);
+    for (auto* slot : { &driveSlot, &bitsSlot, &airSlot, &squashSlot })
         slot->prepare (sampleRate);
 
     doublerSlot.send (1, 1.0f);
@@ -240,8 +257,24 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
         mono[(size_t) i] = (gainedL[(size_t) i] + gainedR[(size_t) i]) * 0.5f;
     }
 
-    // 3. Tracking and level following.
-    tracker.push (mono.data(), n);
+    // 3. Tracking and level following. The tracker hears what the voice will hear: above 50 kHz
+    // the gained input taken down to the voice's rate.
+    const float* voiceInput[2] { gainedL.data(), gainedR.data() };
+    float* voiceOutput[2] { wetL.data(), wetR.data() };
+    const float* trackerInput = mono.data();
+    int voiceSamples = n;
+    if (voiceDivisor > 1)
+    {
+        voiceSamples = resampler.decimate (gainedL.data(), gainedR.data(), n);
+        voiceOutput[0] = resampler.left();
+        voiceOutput[1] = resampler.right();
+        voiceInput[0] = voiceOutput[0];
+        voiceInput[1] = voiceOutput[1];
+        for (int i = 0; i < voiceSamples; ++i)
+            voiceMono[(size_t) i] = (voiceInput[0][i] + voiceInput[1][i]) * 0.5f;
+        trackerInput = voiceMono.data();
+    }
+    tracker.push (trackerInput, voiceSamples);
     followLevel (n);
     const float hz = tracker.getHz();
 
@@ -249,37 +282,42 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
     const float shift = computeShift (hz, n, settings);
     const double ratio = std::pow (2.0, (double) shift / 12.0);
 
-    // 5. Delay lines.
+    // 5. Delay lines: dry and bypass at the host rate, the wet delay at the voice's.
     for (int i = 0; i < n; ++i)
     {
-        wetDelay.pushSample (0, gainedL[(size_t) i]);
-        wetDelay.pushSample (1, gainedR[(size_t) i]);
         dryDelay.pushSample (0, gainedL[(size_t) i]);
         dryDelay.pushSample (1, gainedR[(size_t) i]);
         bypassDelay.pushSample (0, rawL[(size_t) i]);
         bypassDelay.pushSample (1, rawR[(size_t) i]);
-        wetL[(size_t) i] = wetDelay.popSample (0);
-        wetR[(size_t) i] = wetDelay.popSample (1);
     }
-
-    float* wet[2] { wetL.data(), wetR.data() };
+    for (int i = 0; i < voiceSamples; ++i)
+    {
+        wetDelay.pushSample (0, voiceInput[0][i]);
+        wetDelay.pushSample (1, voiceInput[1][i]);
+        voiceOutput[0][i] = wetDelay.popSample (0);
+        voiceOutput[1][i] = wetDelay.popSample (1);
+    }
 
     // 6. Voice.
     voice.requestedRatio = RbVoice::quantise (ratio);
     const double formant = std::pow (2.0, (double) std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0) / ratio;
     voice.setFormantScale (std::clamp (formant, 0.125, 8.0));
-    voice.process (wet, wet, n, true);
+    voice.process (voiceOutput, voiceOutput, voiceSamples, true);
 
     // 7.-8. Step pad and doubler.
-    runPad (wet[0], wet[1], n, settings.pitch);
-    runDoubler (wet[0], wet[1], n, settings.doubler);
+    runPad (voiceOutput[0], voiceOutput[1], voiceSamples, settings.pitch);
+    runDoubler (voiceOutput[0], voiceOutput[1], voiceSamples, settings.doubler);
 
-    // 9. Low cut.
-    for (int i = 0; i < n; ++i)
+    // 9. Low cut, and above 50 kHz back to the host rate.
+    for (int i = 0; i < voiceSamples; ++i)
     {
-        wetL[(size_t) i] = lowCut.processSample (0, wetL[(size_t) i]);
-        wetR[(size_t) i] = lowCut.processSample (1, wetR[(size_t) i]);
+        voiceOutput[0][i] = lowCut.processSample (0, voiceOutput[0][i]);
+        voiceOutput[1][i] = lowCut.processSample (1, voiceOutput[1][i]);
     }
+    if (voiceDivisor > 1)
+        resampler.interpolate (voiceOutput[0], voiceOutput[1], voiceSamples, wetL.data(), wetR.data(), n);
+
+    float* wet[2] { wetL.data(), wetR.data() };
 
     // 10. Automatic level gain, undone again in step 16.
     for (int i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 #include "PitchTracker.h"
 #include "RbVoice.h"
 #include "TessixSettings.h"
+#include "VoiceResampler.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -53,8 +54,17 @@ public:
     bool lowLatency = false;
     bool needsStart = true;
 
+    /** Above 50 kHz the tracker, the wet delay, the voice, the step pad, the doubler and the low
+        cut run at the host rate divided by `voiceDivisor`, between `resampler`'s decimator and
+        interpolator. */
+    double voiceRate = 48000.0;
+    int voiceDivisor = 1;
+    /** The voice's delay in host samples, the resampling included. */
+    int voiceDelay = 0;
+
     PitchTracker tracker;
     RbVoice voice;
+    VoiceResampler resampler;
 
     PlainDelay wetDelay, dryDelay, bypassDelay, padDelay;
 
@@ -103,6 +113,7 @@ public:
     juce::SmoothedValue<float> engageAmount { 0.0f };
 
     std::vector<float> mono, wetL, wetR, auxL, auxR, gainedL, gainedR, rawL, rawR;
+    std::vector<float> voiceMono; // the tracker's input at the voice's rate, above 50 kHz
 
 private:
     void setTargets (const TessixSettings& settings);

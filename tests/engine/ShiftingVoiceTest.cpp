@@ -183,6 +183,34 @@ TEST (ShiftingVoice, CachesKeepRateChannelsAndModeApart)
     EXPECT_EQ (tslv::voiceDelayMeasurementCount(), before + 3);
 }
 
+TEST (ShiftingVoice, AVoiceThatMeasuredItsDelayShiftsLikeOneThatLookedItUp)
+{
+    // The shifter does not forget everything on reset: a voice that had run the measurement
+    // through itself shifted a tone down an octave differently afterwards (by up to half full
+    // scale at first), so measurements made with several voices at once depended on which of
+    // them measured first. A rate nothing else measures.
+    const double rate = 31000.0;
+    std::vector<float> tone ((size_t) (0.5 * rate));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.2f * (float) std::sin (2.0 * 3.141592653589793 * 220.0 * (double) i / rate);
+
+    for (const bool lowLatency : { false, true })
+    {
+        auto shifted = [&]
+        {
+            RbVoice voice;
+            voice.prepare (rate, 1, lowLatency);
+            voice.requestedRatio = 0.5;
+            voice.setFormantScale (2.0);
+            return render (voice, tone);
+        };
+        const int before = tslv::voiceDelayMeasurementCount();
+        const auto measuring = shifted();
+        ASSERT_EQ (tslv::voiceDelayMeasurementCount(), before + 1);
+        EXPECT_EQ (measuring, shifted()) << (lowLatency ? "low latency" : "normal");
+    }
+}
+
 TEST (ShiftingVoice, ProcessAllocatesNothingAcrossThePitchRange)
 {
     RbVoice voice;

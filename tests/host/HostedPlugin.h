@@ -13,11 +13,13 @@ inline juce::File bundle()
     return juce::File (TSLV_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
-inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
+/** Loads the built bundle, or another build of it at `bundleFolder`. */
+inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512,
+                                                        const juce::File& bundleFolder = bundle())
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle().getFullPathName());
+    format.findAllTypesForFile (found, bundleFolder.getFullPathName());
     if (found.isEmpty())
         return {};
 

@@ -1,11 +1,14 @@
 // Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
-// and dry paths to the sample, the wet path within 2 ms for every pitch choice; and every pitch
-// choice moves the pitch by its step.
+// and dry paths to the sample, the wet path within 2 ms for every pitch choice, at the common
+// rates and at the high ones, where the voice runs at half or a quarter of the rate; and every
+// pitch choice moves the pitch by its step.
 
 #include "HostedPluginTest.h"
 #include "LatencyProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -14,11 +17,15 @@ using HostedLatencyTest = hosted::PluginTest;
 class HostedLatencyModes : public HostedLatencyTest, public ::testing::WithParamInterface<bool>
 {
 };
+
+class HostedWetAlignment : public HostedLatencyTest, public ::testing::WithParamInterface<std::tuple<double, bool>>
+{
+};
 } // namespace
 
 TEST_P (HostedLatencyModes, BypassAndDryArriveExactlyAtTheReportedLatency)
 {
-    for (const double rate : { 44100.0, 96000.0 })
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
     {
         latency::Alignment a;
         latency::measureExact (*plugin, rate, GetParam(), a);
@@ -28,10 +35,9 @@ TEST_P (HostedLatencyModes, BypassAndDryArriveExactlyAtTheReportedLatency)
     }
 }
 
-TEST_P (HostedLatencyModes, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency)
+TEST_P (HostedWetAlignment, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency)
 {
-    const bool lowLatency = GetParam();
-    const double rate = 48000.0;
+    const auto [rate, lowLatency] = GetParam();
     latency::prepare (*plugin, rate, lowLatency);
     ASSERT_TRUE (latency::transposes (*plugin, rate)) << "the pitch choices do not move the pitch";
 
@@ -61,5 +67,25 @@ TEST_F (HostedLatencyTest, LowLatencyModeReportsAtMostTwoThirdsOfNormal)
     EXPECT_LE (3 * low, 2 * normal) << low << " against " << normal;
 }
 
+TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
+{
+    // Eight times the latency at 48 kHz, plus what the resampling and its band limits add: under
+    // 5 ms. A voice at 384 kHz would be late by something else altogether.
+    for (const bool lowLatency : { false, true })
+    {
+        const int at48k = latency::prepare (*plugin, 48000.0, lowLatency);
+        const int at384k = latency::prepare (*plugin, 384000.0, lowLatency);
+        EXPECT_GT (at384k, 8 * at48k);
+        EXPECT_LT (at384k - 8 * at48k, 0.005 * 384000.0);
+    }
+    EXPECT_TRUE (latency::transposes (*plugin, 384000.0));
+}
+
 INSTANTIATE_TEST_SUITE_P (Modes, HostedLatencyModes, ::testing::Values (false, true),
                           [] (const auto& info) { return info.param ? "LowLatency" : "Normal"; });
+
+INSTANTIATE_TEST_SUITE_P (
+    RatesAndModes, HostedWetAlignment,
+    ::testing::Combine (::testing::Values (48000.0, 88200.0, 96000.0, 192000.0), ::testing::Values (false, true)),
+    [] (const auto& info)
+    { return std::to_string ((int) std::get<0> (info.param)) + (std::get<1> (info.param) ? "LowLatency" : "Normal"); });

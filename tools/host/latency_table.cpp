@@ -1,5 +1,5 @@
 // Prints how late each path of the hosted plug-in arrives against the latency it reports, for
-// every pitch choice, in both modes, at 44.1, 48 and 96 kHz.
+// every pitch choice, in both modes, at every standard rate from 44.1 to 192 kHz.
 //
 //   latency_table
 //
@@ -23,7 +23,7 @@ int main()
     std::printf ("Alignment with the dry input at the reported latency (error = measured - reported)\n\n");
     std::printf ("%6s %-11s %8s %9s | %s | %7s %7s | %s\n", "rate", "mode", "latency", "ms",
                  "wet error per pitch choice, ms (-12 -5 0 +5 +7 +12)", "bypass", "dry", "pitch moves");
-    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
     {
         for (const bool lowLatency : { false, true })
         {

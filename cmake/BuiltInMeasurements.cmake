@@ -1,0 +1,37 @@
+# The delays the engine's caches start with (voice delay, step delays, ratio leads, tracker latency at the
+# voice rates of the standard host rates), measured at build time by running the plug-in's own
+# measurement code. The measuring program is built from those sources directly: it cannot link
+# TessalineVocals, which contains its output. Any change to them measures again.
+file(GLOB TSLV_PITCHDSP_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Source/engine/pitchdsp/*.cpp")
+add_executable(MeasureBuiltInDelays
+    "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
+    "${PROJECT_SOURCE_DIR}/tools/measurement_tables/NoBuiltInMeasurements.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/LiveShifter.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp"
+    ${TSLV_PITCHDSP_SOURCES})
+target_include_directories(MeasureBuiltInDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")
+target_link_libraries(MeasureBuiltInDelays PRIVATE
+    tslv_rubberband
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
+
+set(TSLV_BUILT_IN_MEASUREMENTS "${CMAKE_CURRENT_BINARY_DIR}/generated/BuiltInMeasurements.cpp")
+add_custom_command(
+    OUTPUT "${TSLV_BUILT_IN_MEASUREMENTS}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated"
+    COMMAND MeasureBuiltInDelays "${TSLV_BUILT_IN_MEASUREMENTS}"
+    DEPENDS MeasureBuiltInDelays
+    COMMENT "Measuring the voice and tracker delays at the standard rates"
+    VERBATIM)
+target_sources(TessalineVocals PRIVATE "${TSLV_BUILT_IN_MEASUREMENTS}")
+
+if(TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ)
+    # Instrumentation changes how long measuring takes, not what it measures: the sanitizer
+    # stages build the measuring program plain.
+    target_compile_options(MeasureBuiltInDelays PRIVATE -fno-sanitize=all)
+    target_link_options(MeasureBuiltInDelays PRIVATE -fno-sanitize=all)
+endif()

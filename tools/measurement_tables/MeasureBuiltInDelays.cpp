@@ -1,0 +1,135 @@
+// Runs at build time: measures the voice's delay, the step delays, the ratio leads and the tracker's
+// latency at the
+// voice rates of the standard host rates, with the plug-in's own measurement code and library,
+// and writes them as the source of the tables the engine's caches start with.
+//
+//   MeasureBuiltInDelays <output.cpp>
+//
+// It is built from the measurement sources themselves (never from the plug-in's library, which
+// contains its output), with NoBuiltInMeasurements.cpp in place of the tables.
+
+#include "engine/PitchTracker.h"
+#include "engine/RbVoice.h"
+#include "engine/VoiceRate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Measured
+{
+    int rate = 0;
+    bool lowLatency = false;
+    int voiceDelay = 0;
+    std::array<int, 6> leads {};
+    std::vector<std::pair<bool, std::array<int, 6>>> steps; // band-limited or not, the delays
+};
+
+std::string source (const std::vector<Measured>& measured, const std::vector<std::pair<int, int>>& tracker)
+{
+    std::ostringstream out;
+    out << "// Generated at build time by MeasureBuiltInDelays (tools/measurement_tables/) from the\n"
+           "// plug-in's own measurement code: do not edit.\n\n"
+           "#include \"engine/BuiltInMeasurements.h\"\n\n"
+           "namespace tslv::builtin\n{\nnamespace\n{\n";
+
+    out << "    constexpr VoiceDelay voiceDelayTable[] {\n";
+    for (const auto& m : measured)
+        out << "        { " << m.rate << ", 2, " << (m.lowLatency ? "true" : "false") << ", " << m.voiceDelay
+            << " },\n";
+    out << "    };\n\n    constexpr StepDelays stepDelayTable[] {\n";
+    for (const auto& m : measured)
+        for (const auto& [bandLimited, steps] : m.steps)
+        {
+            out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", "
+                << (bandLimited ? "true" : "false") << ", { ";
+            for (size_t i = 0; i < steps.size(); ++i)
+                out << (i > 0 ? ", " : "") << steps[i];
+            out << " } },\n";
+        }
+    out << "    };\n\n    constexpr RatioLeads ratioLeadTable[] {\n";
+    for (const auto& m : measured)
+    {
+        out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", { ";
+        for (size_t i = 0; i < m.leads.size(); ++i)
+            out << (i > 0 ? ", " : "") << m.leads[i];
+        out << " } },\n";
+    }
+    out << "    };\n\n    constexpr TrackerLatency trackerLatencyTable[] {\n";
+    for (const auto& [rate, samples] : tracker)
+        out << "        { " << rate << ", " << samples << " },\n";
+    out << "    };\n} // namespace\n\n"
+           "std::span<const VoiceDelay> voiceDelays() { return voiceDelayTable; }\n"
+           "std::span<const StepDelays> stepDelays() { return stepDelayTable; }\n"
+           "std::span<const RatioLeads> ratioLeads() { return ratioLeadTable; }\n"
+           "std::span<const TrackerLatency> trackerLatencies() { return trackerLatencyTable; }\n"
+           "} // namespace tslv::builtin\n";
+    return out.str();
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: MeasureBuiltInDelays <output.cpp>\n");
+        return 2;
+    }
+
+    // Each voice rate, with whether some standard host rate reaches it directly and whether some
+    // reaches it through the resampler (whose voice hears its input band-limited).
+    std::map<int, std::set<bool>> rates;
+    for (const double hostRate : tslv::voicerate::standardHostRates)
+        rates[(int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate))].insert (
+            tslv::voicerate::divisorFor (hostRate) > 1);
+
+    // Every rate and mode is independent: measure them side by side.
+    std::vector<std::future<Measured>> voiceJobs;
+    std::vector<std::future<std::pair<int, int>>> trackerJobs;
+    for (const auto& [rate, bandLimits] : rates)
+    {
+        for (const bool lowLatency : { false, true })
+            voiceJobs.push_back (std::async (std::launch::async,
+                                             [rate, lowLatency, bandLimits]
+                                             {
+                                                 Measured m;
+                                                 m.rate = rate;
+                                                 m.lowLatency = lowLatency;
+                                                 m.voiceDelay = tslv::measureVoiceDelay (rate, 2, lowLatency);
+                                                 for (const bool bandLimited : bandLimits)
+                                                     m.steps.emplace_back (
+                                                         bandLimited,
+                                                         tslv::measureStepDelaysAfresh (rate, lowLatency, bandLimited));
+                                                 m.leads = tslv::measureRatioLeadsAfresh (rate, lowLatency);
+                                                 return m;
+                                             }));
+        trackerJobs.push_back (std::async (
+            std::launch::async, [rate] { return std::make_pair (rate, tslv::PitchTracker::measureLatency (rate)); }));
+    }
+
+    std::vector<Measured> measured;
+    for (auto& job : voiceJobs)
+        measured.push_back (job.get());
+    std::vector<std::pair<int, int>> tracker;
+    for (auto& job : trackerJobs)
+        tracker.push_back (job.get());
+
+    // Written beside the target and moved over it, so that an interrupted build leaves no half file.
+    const std::string path = argv[1], partial = path + ".part";
+    {
+        std::ofstream file (partial, std::ios::trunc);
+        file << source (measured, tracker);
+        if (!file)
+            return 1;
+    }
+    return std::rename (partial.c_str(), path.c_str()) == 0 ? 0 : 1;
+}
