@@ -1,6 +1,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/MenuRows.h"
+#include "update/Platform.h"
 #include "update/UpdateOverlay.h"
 
 // The core and update test helpers each declare JUCE's message pump.
@@ -56,7 +57,9 @@ TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstal
 
     ASSERT_TRUE (rig.reaches (State::available));
     EXPECT_EQ (Probe::title (*card).getText(), "Version 2.0.0 is available");
-    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), "Download and install");
+    // The offer speaks of what this system does with the download (an installer, or a folder on Linux).
+    const auto& handOver = orlensound::update::platformInfo (orlensound::update::thisPlatformKey()).handOver;
+    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), handOver.downloadButton);
 
     // The card follows the window's size.
     e.setScale (1.5f);
@@ -64,6 +67,7 @@ TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstal
 
     Probe::primary (rig.checker());
     ASSERT_TRUE (rig.reaches (State::ready));
+    EXPECT_EQ (Probe::title (*card).getText(), handOver.readyTitle);
     Probe::primary (rig.checker());
     ASSERT_TRUE (rig.reaches (State::installerOpen));
     EXPECT_EQ (rig.server.launched.size(), 1);

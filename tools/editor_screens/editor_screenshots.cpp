@@ -4,7 +4,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/tools/editor_screens/editor_screenshots <folder>
 //
-// Writes quiet, loud and onset pictures of the window, each menu open, the notices panel,
+// Writes quiet, loud and onset pictures of the window, each menu open, a tooltip, the notices panel,
 // the about box and the update card (this machine has no route to the update server, so
 // the card shows the failure it meets), and the window at 720 and 1440 wide.
 
@@ -266,12 +266,27 @@ int main (int argc, char** argv)
     escape();
     escape();
 
+    // The user presets: "User" is the sixth item from the bottom.
+    hands.click (at (254, 20));
+    for (int i = 0; i < 6; ++i)
+        hands.key (XK_Up);
+    hands.key (XK_Right);
+    pump (300);
+    save ("04-main-menu-user", withMenus());
+    escape();
+    escape();
+
     hands.click (at (412, 20)); // the preset field
     save ("05-preset-field-menu", withMenus());
     escape();
 
     hands.click (at (890, 20)); // Settings
     save ("06-settings-menu", withMenus());
+    hands.key (XK_Down); // "Window size"
+    hands.key (XK_Right);
+    pump (300);
+    save ("06-settings-window-size", withMenus());
+    escape();
     escape();
 
     hands.click (at (168, 318), 3); // right-click the pitch knob
@@ -285,6 +300,12 @@ int main (int argc, char** argv)
     hands.click (at (592, 470)); // SCALE
     save ("09-scale-menu", withMenus());
     escape();
+
+    // A tooltip: rest on the Undo key.
+    hands.moveTo (at (818, 20));
+    pump (1500);
+    save ("09-undo-tooltip", withMenus());
+    hands.moveTo (at (480, 300));
 
     // The notices panel: Settings, then the notices item.
     hands.click (at (890, 20));
