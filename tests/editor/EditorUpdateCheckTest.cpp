@@ -1,6 +1,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/MenuRows.h"
+#include "update/Platform.h"
 #include "update/UpdateOverlay.h"
 
 // The core and update test helpers each declare JUCE's message pump.
@@ -32,7 +33,7 @@ struct UpdateRig
 };
 } // namespace
 
-TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstaller)
+TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheHandOver)
 {
     UpdateRig rig;
     auto& e = rig.editor.e();
@@ -56,7 +57,8 @@ TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstal
 
     ASSERT_TRUE (rig.reaches (State::available));
     EXPECT_EQ (Probe::title (*card).getText(), "Version 2.0.0 is available");
-    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), "Download and install");
+    const auto& texts = orlensound::update::platformInfo (orlensound::update::thisPlatformKey()).handOver;
+    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), texts.downloadButton); // "Download" on Linux
 
     // The card follows the window's size.
     e.setScale (1.5f);
