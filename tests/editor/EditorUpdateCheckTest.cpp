@@ -33,7 +33,7 @@ struct UpdateRig
 };
 } // namespace
 
-TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstaller)
+TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheHandOver)
 {
     UpdateRig rig;
     auto& e = rig.editor.e();
@@ -57,9 +57,8 @@ TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstal
 
     ASSERT_TRUE (rig.reaches (State::available));
     EXPECT_EQ (Probe::title (*card).getText(), "Version 2.0.0 is available");
-    // The offer speaks of what this system does with the download (an installer, or a folder on Linux).
-    const auto& handOver = orlensound::update::platformInfo (orlensound::update::thisPlatformKey()).handOver;
-    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), handOver.downloadButton);
+    const auto& texts = orlensound::update::platformInfo (orlensound::update::thisPlatformKey()).handOver;
+    EXPECT_EQ (Probe::primaryButton (*card).getButtonText(), texts.downloadButton); // "Download" on Linux
 
     // The card follows the window's size.
     e.setScale (1.5f);
@@ -67,7 +66,7 @@ TEST (EditorUpdateCheck, CheckForUpdatesWalksTheCardThroughEveryStateToTheInstal
 
     Probe::primary (rig.checker());
     ASSERT_TRUE (rig.reaches (State::ready));
-    EXPECT_EQ (Probe::title (*card).getText(), handOver.readyTitle);
+    EXPECT_EQ (Probe::title (*card).getText(), texts.readyTitle);
     Probe::primary (rig.checker());
     ASSERT_TRUE (rig.reaches (State::installerOpen));
     EXPECT_EQ (rig.server.launched.size(), 1);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "VoiceSource.h"
+
 namespace test_signals
 {
 /** One event of the sung phrase: a note on a vowel (0..4: a, e, i, o, u), or a breath (vowel -1). */
@@ -33,14 +35,10 @@ constexpr double sungPhraseLead = 0.1;
     0.5 (-6 dBFS). */
 inline std::vector<float> sungPhrase (double rate)
 {
-    // Vowels: a, e, i, o, u as (F1, F2, F3) in Hz; the fourth formant stays put.
-    static const double formants[5][4] { { 800, 1150, 2900, 3300 },
-                                         { 400, 2000, 2550, 3300 },
-                                         { 300, 2300, 3000, 3300 },
-                                         { 450, 800, 2830, 3300 },
-                                         { 325, 700, 2530, 3300 } };
-    static const double bandwidths[4] { 80, 100, 140, 250 };
-    static const double gains[4] { 1.0, 0.5, 0.25, 0.12 };
+    using namespace voice_source;
+    const auto& formants = vowelFormants;
+    const auto& bandwidths = formantBandwidths;
+    const auto& gains = formantGains;
     const auto& notes = sungPhraseNotes();
 
     constexpr double twoPi = 6.283185307179586;
@@ -50,46 +48,8 @@ inline std::vector<float> sungPhrase (double rate)
         total += note.seconds;
     std::vector<float> out ((size_t) (total * rate));
 
-    std::uint32_t noiseState = 0x9E3779B9u;
-    auto noise = [&noiseState]
-    {
-        noiseState ^= noiseState << 13;
-        noiseState ^= noiseState >> 17;
-        noiseState ^= noiseState << 5;
-        return (double) noiseState / 2147483648.0 - 1.0;
-    };
-    auto polyBlep = [] (double t, double dt)
-    {
-        if (t < dt)
-        {
-            t /= dt;
-            return t + t - t * t - 1.0;
-        }
-        if (t > 1.0 - dt)
-        {
-            t = (t - 1.0) / dt;
-            return t * t + t + t + 1.0;
-        }
-        return 0.0;
-    };
-
-    /** A band-pass with 0 dB at its centre. */
-    struct Formant
-    {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-        double run (double x, double hz, double bandwidth, double rate)
-        {
-            const double w = 6.283185307179586 * std::min (hz, 0.45 * rate) / rate;
-            const double alpha = std::sin (w) * bandwidth / (2.0 * hz);
-            const double a0 = 1.0 + alpha;
-            const double y = (alpha * (x - x2) + 2.0 * std::cos (w) * y1 - (1.0 - alpha) * y2) / a0;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-    } bands[4];
+    XorShiftNoise noise { 0x9E3779B9u };
+    FormantBand bands[4];
 
     double phase = 0.0, soft = 0.0, hiss = 0.0, previousNoise = 0.0, jitter = 0.0;
     double formantNow[4] { formants[0][0], formants[0][1], formants[0][2], formants[0][3] };
@@ -166,12 +126,7 @@ inline std::vector<float> sungPhrase (double rate)
         out[i] = (float) y;
     }
 
-    float peak = 0.0f;
-    for (float s : out)
-        peak = std::max (peak, std::abs (s));
-    if (peak > 0.0f)
-        for (float& s : out)
-            s *= 0.5f / peak;
+    normalisePeak (out, 0.5f);
     return out;
 }
 } // namespace test_signals
