@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test: first the
-# Release build (unit, host-level and display tests), then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
+# Release build (unit, host-level and display tests), then the unit tests and the
+# hosted editor tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
 # under ThreadSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +17,14 @@ cmake -S . -B build $(generator_for build) -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
 
-cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
-cmake --build build-asan --target TessalineTests --parallel "$jobs"
+cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=ON
+cmake --build build-asan --target TessalineTests TessalineVocals_VST3 TessalineHostTests --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
+    xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs" --label-exclude host)
+# Of the host-level tests, those that open, resize and close the editor in a host while
+# audio runs, with the plug-in and the host both sanitised.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    xvfb-run -a ctest --output-on-failure --no-tests=error --label-regex host --tests-regex 'EditorInHost|HostRobustness')
 
 # ThreadSanitizer: only the thread-safety test, in its own build (host, editor and
 # audio threads sharing one processor).
