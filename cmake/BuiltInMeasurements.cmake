@@ -1,5 +1,5 @@
 # The delays the engine's caches start with (voice delay, step delays, ratio leads, tracker latency at the
-# voice rates of the standard host rates), measured at build time by running the plug-in's own
+# voice rates of the built-in host rates), measured at build time by running the plug-in's own
 # measurement code. The measuring program is built from those sources directly: it cannot link
 # TessalineVocals, which contains its output. Any change to them measures again.
 file(GLOB TSLV_PITCHDSP_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Source/engine/pitchdsp/*.cpp")
@@ -25,7 +25,7 @@ add_custom_command(
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated"
     COMMAND MeasureBuiltInDelays "${TSLV_BUILT_IN_MEASUREMENTS}"
     DEPENDS MeasureBuiltInDelays
-    COMMENT "Measuring the voice and tracker delays at the standard rates"
+    COMMENT "Measuring the voice and tracker delays at the built-in rates"
     VERBATIM)
 target_sources(TessalineVocals PRIVATE "${TSLV_BUILT_IN_MEASUREMENTS}")
 

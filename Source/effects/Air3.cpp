@@ -3,6 +3,7 @@
 #include "Hosted.h"
 #include "SignalConventions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orlensound::airwindows::fx_Air3
@@ -10,6 +11,8 @@ namespace orlensound::airwindows::fx_Air3
 namespace
 {
     const ParameterSpec specs[] = { { "Air", 0.5f, "" }, { "Gnd", 0.5f, "" } };
+
+    constexpr double strongestStableCorrection = 0.63;
 
     struct Gains
     {
@@ -70,7 +73,11 @@ template <typename Sample> void Air3::run (Sample** inputs, Sample** outputs, in
     if (gains.air > 1.0)
         gains.air = std::pow (gains.air, 3.0 + root);
     gains.ground = (double) parameter[1] * 2.0;
-    gains.limit = root * 0.3;
+    // The history's correction feeds back through the extrapolation: with a strength above 2/3
+    // it grows without bound (above about 218 kHz, where root * 0.3 passes 2/3, noise drove the
+    // output to full scale within a second). Held just above its value at 192 kHz, it leaves
+    // every rate up to there as it was.
+    gains.limit = std::min (root * 0.3, strongestStableCorrection);
     gains.k = scale * -0.017 + 0.457;
 
     conventions::processFrames (

@@ -3,10 +3,10 @@
 #include <array>
 #include <span>
 
-/** Delays measured when the plug-in was built, at the voice rates of the standard host rates.
+/** Delays measured when the plug-in was built, at the voice rates of the built-in host rates.
     The build generates their source by running the plug-in's own measurement code with the same
     statically linked library, so they equal what a first prepare would measure; the engine's
-    caches start with them, and a first prepare at a standard rate measures nothing. */
+    caches start with them, and a first prepare at a built-in rate measures nothing. */
 namespace tslv::builtin
 {
 struct VoiceDelay

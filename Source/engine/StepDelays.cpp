@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -40,12 +41,19 @@ namespace
         return frames;
     }
 
+    /** How many different trains of noise bursts each pitch choice is measured with. How late a
+        shifted burst seems depends on the noise in it: at 48 kHz in low-latency mode, an octave up
+        measured anywhere from 15.2 to 17.0 ms ahead of no shift with one train or another, and
+        an octave down from 27.3 to 28.9 ms behind, nearly all of the 2 ms that every choice must
+        line up within. The mean of several trains settles it. */
+    constexpr int burstTrains = 4;
+
     /** Noise bursts 40 ms long every 230 ms, 3 seconds of them; band-limited, they are also
         the reference the output is compared with, so the filter's delay does not count. */
-    std::vector<float> burstTrain (double sampleRate, bool bandLimited)
+    std::vector<float> burstTrain (double sampleRate, bool bandLimited, int train)
     {
         std::vector<float> signal ((size_t) (int) (3.0 * sampleRate));
-        MeasurementNoise noise (1779033703u);
+        MeasurementNoise noise (1779033703u + 2654435761u * (std::uint32_t) train);
         for (size_t i = 0; i < signal.size(); ++i)
         {
             const float value = noise.next (0.4);
@@ -138,29 +146,48 @@ namespace
     {
         ++stepDelayMeasurements;
 
-        const auto signal = burstTrain (sampleRate, bandLimited);
-        const auto reference = envelope (signal);
-
-        // The six voices are independent: measure them side by side, so that a first prepare at
-        // a new rate waits for one voice's worth of work rather than six.
-        static constexpr double ratios[6] { 1.0, 0.5, 0.7491535384383408, 1.3348398541700344, 1.4983070768766815, 2.0 };
-        int lags[6] {};
-        std::vector<std::thread> workers;
-        workers.reserve (6);
-        for (int i = 0; i < 6; ++i)
+        std::vector<std::vector<float>> signals;
+        std::vector<std::vector<double>> references;
+        for (int train = 0; train < burstTrains; ++train)
         {
-            auto measureOne = [&, i] { lags[i] = burstLag (sampleRate, lowLatency, ratios[i], signal, reference); };
-            try
-            {
-                workers.emplace_back (measureOne);
-            }
-            catch (...) // no thread to be had: measure here instead
-            {
-                measureOne();
-            }
+            signals.push_back (burstTrain (sampleRate, bandLimited, train));
+            references.push_back (envelope (signals.back()));
         }
+
+        // The voices are independent: measure them side by side, so that a first prepare at a
+        // new rate waits for a few voices' worth of work rather than all of them in turn.
+        static constexpr double ratios[6] { 1.0, 0.5, 0.7491535384383408, 1.3348398541700344, 1.4983070768766815, 2.0 };
+        int trainLags[burstTrains][6] {};
+        std::vector<std::thread> workers;
+        workers.reserve (6 * burstTrains);
+        for (int train = 0; train < burstTrains; ++train)
+            for (int i = 0; i < 6; ++i)
+            {
+                auto measureOne = [&, train, i]
+                {
+                    trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
+                                                    references[(size_t) train]);
+                };
+                try
+                {
+                    workers.emplace_back (measureOne);
+                }
+                catch (...) // no thread to be had: measure here instead
+                {
+                    measureOne();
+                }
+            }
         for (auto& worker : workers)
             worker.join();
+
+        int lags[6] {};
+        for (int i = 0; i < 6; ++i)
+        {
+            double sum = 0.0;
+            for (const auto& train : trainLags)
+                sum += train[i];
+            lags[i] = (int) std::lround (sum / burstTrains);
+        }
 
         const int base = lags[0], down12 = lags[1], down5 = lags[2], up5 = lags[3], up7 = lags[4], up12 = lags[5];
 

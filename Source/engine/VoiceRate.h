@@ -20,7 +20,13 @@ inline int divisorFor (double hostRate)
     96 and 192 kHz give 48 kHz. */
 inline double voiceRateFor (double hostRate) { return hostRate / divisorFor (hostRate); }
 
-/** The host rates sessions are usually recorded at; their voice rates have their delays
-    measured when the plug-in is built. */
+/** The host rates sessions are usually recorded at. */
 inline constexpr double standardHostRates[] { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+/** Host rates whose voice rates have their delays measured when the plug-in is built: the
+    standard ones, and 24 and 32 kHz, which DAWs offer too (64 kHz stands for 32 kHz reached
+    through the resampler, as 128 to 512 kHz do). Between them they cover the voice rate of every
+    rate DAWs offer from 22.05 to 768 kHz, so activating at one of those measures nothing. */
+inline constexpr double builtInHostRates[] { 22050.0, 24000.0, 32000.0, 44100.0,  48000.0,
+                                             64000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 } // namespace tslv::voicerate

@@ -69,3 +69,30 @@ TEST (Air3Unit, ChannelsKeepTheirOwnHistory)
     const auto leftAlone = runConstant (*mono, 0.5, 0.5, 8);
     EXPECT_EQ (out.left, leftAlone.left);
 }
+
+TEST (Air3Unit, StaysBoundedAtEveryRateUpTo768kHz)
+{
+    // The air part alone (the input less its ground part, which weighs the top of the spectrum
+    // where this signal's sweep ends) stays within a few times the input's peak. Above about
+    // 218 kHz an uncapped correction strength let the history, and the ground part with it,
+    // grow without bound.
+    const auto input = testSignal (1 << 16);
+    double inputPeak = 0.0;
+    for (const double x : input.left)
+        inputPeak = std::max (inputPeak, std::abs (x));
+
+    for (const double rate : { 44100.0, 192000.0, 384000.0, 768000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto unit = makeUnit ("Air3", rate, { 0.5f, 0.0f });
+        const auto out = runPath<double> (*unit, input);
+        double peak = 0.0;
+        for (const double y : out.left)
+            peak = std::max (peak, std::abs (y));
+        EXPECT_TRUE (std::isfinite (peak));
+        EXPECT_LT (peak, 10.0 * inputPeak); // 7.5 times at most with the cap; 1e307 times without
+    }
+    auto capped = makeUnit ("Air3", 768000.0, { 0.0f, 0.5f });
+    runConstant (*capped, 1.0, 1.0, 1);
+    EXPECT_NEAR (unitOf<Air3> (*capped).left.airGainState, 0.63, 1e-9);
+}

@@ -1,5 +1,5 @@
-// The delays and leads built into the caches: one for every standard host rate's voice rate and mode, each
-// equal to what a first prepare would measure, and a prepare at a standard rate measures nothing.
+// The delays and leads built into the caches: one for every built-in host rate's voice rate and mode, each
+// equal to what a first prepare would measure, and a prepare at a built-in rate measures nothing.
 
 #include "engine/BuiltInMeasurements.h"
 #include "engine/PitchTracker.h"
@@ -20,9 +20,9 @@ namespace
 int voiceRateOf (double hostRate) { return (int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate)); }
 } // namespace
 
-TEST (BuiltInMeasurements, CoverEveryStandardRateInBothModes)
+TEST (BuiltInMeasurements, CoverEveryBuiltInRateInBothModes)
 {
-    for (const double host : tslv::voicerate::standardHostRates)
+    for (const double host : tslv::voicerate::builtInHostRates)
     {
         const int rate = voiceRateOf (host);
         const bool bandLimited = tslv::voicerate::divisorFor (host) > 1;
@@ -93,7 +93,7 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
         check.get();
 }
 
-TEST (BuiltInMeasurements, PreparingAtAStandardRateMeasuresNothing)
+TEST (BuiltInMeasurements, PreparingAtABuiltInRateMeasuresNothing)
 {
     const int tracker = tslv::PitchTracker::latencyMeasurementsRun();
     const int voice = tslv::voiceDelayMeasurementCount();
@@ -101,7 +101,7 @@ TEST (BuiltInMeasurements, PreparingAtAStandardRateMeasuresNothing)
     const int leads = tslv::ratioLeadMeasurementCount();
 
     auto engine = std::make_unique<tslv::TessixEngine>();
-    for (const double host : tslv::voicerate::standardHostRates)
+    for (const double host : tslv::voicerate::builtInHostRates)
         for (const bool lowLatency : { false, true })
             engine->prepare (host, 512, lowLatency, {});
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace
@@ -79,6 +81,27 @@ TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
         EXPECT_LT (at384k - 8 * at48k, 0.005 * 384000.0);
     }
     EXPECT_TRUE (latency::transposes (*plugin, 384000.0));
+}
+
+TEST_F (HostedLatencyTest, AtUnusualRatesUpTo768kHzTheOutputStaysFiniteAndShifts)
+{
+    // A validator activates at rates no session uses; the voice then runs at a divided rate, or at
+    // one whose delays were measured at build time, and must still shift and stay finite.
+    for (const double rate : { 32000.0, 64000.0, 768000.0 })
+        for (const bool lowLatency : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
+            const int reported = latency::prepare (*plugin, rate, lowLatency);
+            EXPECT_GT (reported, 0);
+            EXPECT_LT (reported, 0.25 * rate);
+
+            latency::cleanWet (*plugin, 5);
+            const auto out = latency::render (*plugin, latency::burstTrain (rate, 1.0));
+            EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (float x) { return std::isfinite (x); }));
+            EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.0f);
+            if (!lowLatency)
+                EXPECT_TRUE (latency::transposes (*plugin, rate));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, HostedLatencyModes, ::testing::Values (false, true),

@@ -1,7 +1,7 @@
 // Runs at build time: measures the voice's delay, the step delays, the ratio leads and the tracker's
-// latency at the
-// voice rates of the standard host rates, with the plug-in's own measurement code and library,
-// and writes them as the source of the tables the engine's caches start with.
+// latency at the voice rates of the built-in host rates (voicerate::builtInHostRates), with the
+// plug-in's own measurement code and library, and writes them as the source of the tables the
+// engine's caches start with.
 //
 //   MeasureBuiltInDelays <output.cpp>
 //
@@ -85,10 +85,10 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Each voice rate, with whether some standard host rate reaches it directly and whether some
+    // Each voice rate, with whether some built-in host rate reaches it directly and whether some
     // reaches it through the resampler (whose voice hears its input band-limited).
     std::map<int, std::set<bool>> rates;
-    for (const double hostRate : tslv::voicerate::standardHostRates)
+    for (const double hostRate : tslv::voicerate::builtInHostRates)
         rates[(int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate))].insert (
             tslv::voicerate::divisorFor (hostRate) > 1);
 
