@@ -12,9 +12,11 @@ if(TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ)
     endforeach()
 endif()
 
-# Line tables are all a sanitizer's report needs; full debug information only slows the build.
+# Line tables are all a sanitizer's report needs, and -O1 is what the sanitizers are made for;
+# full debug information and -O2 only slow the build.
 if(TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ)
     foreach(lang C CXX)
-        string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+        string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" flags "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+        string(REGEX REPLACE "(^| )-O2( |$)" "\\1-O1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${flags}")
     endforeach()
 endif()
