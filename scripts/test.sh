@@ -20,7 +20,8 @@ cmake --build build --parallel "$jobs"
 cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=ON
 cmake --build build-asan --target TessalineTests TessalineVocals_VST3 TessalineHostTests --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs" --label-exclude host)
+    xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs" --label-exclude host \
+        --exclude-regex '_NOT_BUILT$') # the host-level programs this stage does not build
 # Of the host-level tests, those that open, resize and close the editor in a host while
 # audio runs, with the plug-in and the host both sanitised.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
