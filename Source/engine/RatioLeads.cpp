@@ -1,6 +1,7 @@
 #include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
+#include "SideBySide.h"
 
 #include <algorithm>
 #include <atomic>
@@ -258,22 +259,8 @@ namespace
 
         const auto steps = measureStepDelays (sampleRate, lowLatency); // cached: the engine measured them first
         std::array<int, 6> leads {};
-        std::vector<std::thread> workers;
-        workers.reserve (6);
-        for (int i = 0; i < 6; ++i)
-        {
-            auto measureOne = [&, i] { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i, steps[(size_t) i]); };
-            try
-            {
-                workers.emplace_back (measureOne);
-            }
-            catch (...) // no thread to be had: measure here instead
-            {
-                measureOne();
-            }
-        }
-        for (auto& worker : workers)
-            worker.join();
+        runSideBySide (6,
+                       [&] (int i) { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i, steps[(size_t) i]); });
         return leads;
     }
 } // namespace

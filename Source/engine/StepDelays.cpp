@@ -3,6 +3,7 @@
 #include "BuiltInMeasurements.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
+#include "SideBySide.h"
 
 #include <algorithm>
 #include <atomic>
@@ -158,27 +159,13 @@ namespace
         // new rate waits for a few voices' worth of work rather than all of them in turn.
         static constexpr double ratios[6] { 1.0, 0.5, 0.7491535384383408, 1.3348398541700344, 1.4983070768766815, 2.0 };
         int trainLags[burstTrains][6] {};
-        std::vector<std::thread> workers;
-        workers.reserve (6 * burstTrains);
-        for (int train = 0; train < burstTrains; ++train)
-            for (int i = 0; i < 6; ++i)
-            {
-                auto measureOne = [&, train, i]
-                {
-                    trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
-                                                    references[(size_t) train]);
-                };
-                try
-                {
-                    workers.emplace_back (measureOne);
-                }
-                catch (...) // no thread to be had: measure here instead
-                {
-                    measureOne();
-                }
-            }
-        for (auto& worker : workers)
-            worker.join();
+        runSideBySide (6 * burstTrains,
+                       [&] (int job)
+                       {
+                           const int train = job / 6, i = job % 6;
+                           trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
+                                                           references[(size_t) train]);
+                       });
 
         int lags[6] {};
         for (int i = 0; i < 6; ++i)
