@@ -95,8 +95,10 @@ int main (int argc, char** argv)
     // Every rate and mode is independent: measure them side by side.
     std::vector<std::future<Measured>> voiceJobs;
     std::vector<std::future<std::pair<int, int>>> trackerJobs;
-    for (const auto& [rate, bandLimits] : rates)
+    for (const auto& entry : rates)
     {
+        const int rate = entry.first; // named copies: lambdas cannot capture structured bindings everywhere
+        const std::set<bool> bandLimits = entry.second;
         for (const bool lowLatency : { false, true })
             voiceJobs.push_back (std::async (std::launch::async,
                                              [rate, lowLatency, bandLimits]
