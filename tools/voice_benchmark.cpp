@@ -22,6 +22,7 @@
 #include "engine/TessixEngine.h"
 #include "engine/VoiceRate.h"
 #include "support/BenchmarkStats.h"
+#include "support/ChildFigures.h"
 #include "support/EnvelopeLag.h"
 #include "support/Figures.h"
 #include "support/PitchChoices.h"
@@ -98,18 +99,8 @@ int prepareChild (double rate, bool lowLatency, const std::string& what)
 
 std::vector<double> runChild (const juce::String& self, double rate, bool lowLatency, const char* what)
 {
-    juce::ChildProcess child;
-    juce::StringArray args { self, "--child", juce::String (rate, 1), lowLatency ? "low" : "normal", what };
-    if (!child.start (args, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (60000);
-
-    std::vector<double> values;
-    for (const auto& token : juce::StringArray::fromTokens (output, " \n", ""))
-        if (token.isNotEmpty())
-            values.push_back (token.getDoubleValue());
-    return values;
+    return tools::figuresFromChild ({ self, "--child", juce::String (rate, 1), lowLatency ? "low" : "normal", what },
+                                    60000);
 }
 
 void measurePreparing (const juce::String& self, const std::vector<double>& rates, tools::Figures& now,

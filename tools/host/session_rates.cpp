@@ -16,6 +16,7 @@
 // re-activation of the plug-in at the same rate.
 
 #include "HostedPlugin.h"
+#include "support/ChildFigures.h"
 #include "support/Figures.h"
 #include "support/SungPhrase.h"
 
@@ -210,18 +211,8 @@ int switchChild (double rate)
 
 std::vector<double> runChildOnce (const juce::String& self, const char* what, double rate)
 {
-    juce::ChildProcess child;
-    const juce::StringArray args { self, what, juce::String (rate, 1), "--plugin", pluginBundle.getFullPathName() };
-    if (!child.start (args, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (600000);
-
-    std::vector<double> values;
-    for (const auto& token : juce::StringArray::fromTokens (output, " \n", ""))
-        if (token.isNotEmpty())
-            values.push_back (token.getDoubleValue());
-    return values;
+    return tools::figuresFromChild ({ self, what, juce::String (rate, 1), "--plugin", pluginBundle.getFullPathName() },
+                                    600000);
 }
 
 /** The median of each figure over `runs` fresh processes: what happens once per process is
