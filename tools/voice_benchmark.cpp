@@ -300,9 +300,33 @@ void measureCost (const std::vector<double>& rates, int runs, tools::Figures& no
 // ---------------------------------------------------------------------------------------------
 // 3. Latency.
 
-/** The reported latency beside its parts: the shifter's start delay at no shift, the block the
-    voice collects before the shifter can run (its ring's head start), the resampling above
-    50 kHz, the tracker's latency where the wet path waits for it, and the largest step delay. */
+/** How late a bare live shifter at this rate and mode, fed blocks directly, puts noise bursts
+    out at no shift (samples): its own delay, without the voice's ring. */
+int bareShifterDelay (double rate, bool lowLatency)
+{
+    BareShifter bare (rate, 1, lowLatency);
+    std::vector<float> bursts ((size_t) (2.0 * rate)), output (bursts.size());
+    tslv::MeasurementNoise noise (99u);
+    for (size_t i = 0; i < bursts.size(); ++i)
+    {
+        const float value = noise.next (0.5);
+        bursts[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? value : 0.0f;
+    }
+    const size_t block = bare.shifter.getBlockSize();
+    for (size_t start = 0; start + block <= bursts.size(); start += block)
+    {
+        const float* in[2] { bursts.data() + start, bursts.data() + start };
+        bare.process (in, (int) block, 1.0, 1.0);
+        std::copy_n (bare.out[0].begin(), block, output.begin() + (long) start);
+    }
+    return testing_support::envelopeLag (bursts, output, rate, 0, (int) (0.12 * rate));
+}
+
+/** The reported latency beside its parts: the shifter's own delay at no shift (measured on a bare
+    shifter; its documented start delay beside it), the block the voice must collect before the
+    shifter can run (a block less one sample whatever the host's block size: the least any
+    fixed-block shifter needs), the resampling above 50 kHz, the tracker's latency where the wet
+    path waits for it, and the largest step delay. */
 void printLatency()
 {
     const tslv::TessixSettings settings;
@@ -315,8 +339,8 @@ void printLatency()
             auto engine = std::make_unique<tslv::TessixEngine>();
             engine->prepare (rate, 512, lowLatency, settings);
             const int divisor = engine->voiceDivisor;
-            const int shifter = (int) engine->voice.shifter->getStartDelay() * divisor;
-            const int block = (engine->voice.blockSize + 8) * divisor;
+            const int shifter = bareShifterDelay (engine->voiceRate, lowLatency) * divisor;
+            const int block = (engine->voice.blockSize - 1) * divisor;
             const int resample = engine->voiceDelay - engine->voice.delaySamples * divisor;
             const int tracker = engine->trackerLatency;
             const long sum = (long) shifter + block + resample + tracker + engine->stepDelayMax;
@@ -324,14 +348,15 @@ void printLatency()
                          shifter, block, resample, tracker, engine->stepDelayMax, sum, engine->latencySamples,
                          1000.0 * engine->latencySamples / rate,
                          100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
-            std::printf ("%8s %-12s measured voice delay %d (start delay + block %+d); step delays", "", "",
-                         engine->voiceDelay, engine->voiceDelay - shifter - block - resample);
+            std::printf ("%8s %-12s voice delay %d (the shifter's documented start delay %d); step delays", "", "",
+                         engine->voiceDelay, (int) engine->voice.shifter->getStartDelay() * divisor);
             for (const int s : engine->stepDelays)
                 std::printf (" %+d", s);
             std::printf ("\n");
         }
-    std::printf ("(shifter: its start delay at no shift; block: the %d samples the voice collects before each\n"
-                 " shifter block can run, plus 8; over: how far the reported latency lies beyond the sum)\n",
+    std::printf ("(shifter: a bare shifter's delay at no shift, by noise bursts (+-16 samples); block: the %d - 1\n"
+                 " samples the voice must collect before each shifter block can run; over: how far the reported\n"
+                 " latency lies beyond the sum)\n",
                  512);
 }
 

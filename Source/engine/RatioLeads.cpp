@@ -4,6 +4,7 @@
 #include "SideBySide.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <complex>
@@ -219,6 +220,17 @@ namespace
         runSideBySide (
             leadCount, [&] (int i)
             { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, leadSemitones[i], steps[(size_t) choiceOf[i]]); });
+
+        // Scales above 1 are applied at the shifter's input, to the audio entering with them,
+        // whatever the scale: the four leads of that side measure one timing, and come out within
+        // a few samples of each other. Now and then one of them matches the wrong stretch of the
+        // tracks (at 44.1 kHz a fifth up came out 69 samples against 514 to 518 for the others),
+        // so the side takes the middle of the four.
+        std::array<int, 4> up { leads[3], leads[4], leads[5], leads[6] };
+        std::sort (up.begin(), up.end());
+        const int middle = (up[1] + up[2]) / 2;
+        for (size_t i = 3; i < leads.size(); ++i)
+            leads[i] = middle;
         return leads;
     }
 } // namespace

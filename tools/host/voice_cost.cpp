@@ -1,13 +1,13 @@
 // What the whole chain costs through the built VST3, side by side with another build of it in the
 // same run (by default the one in tools/baselines/ names; any bundle with --baseline).
 //
-//   voice_cost [--baseline BUNDLE] [--runs N] [--rates 44100,48000,96000,192000] [--blocks 256,512,1024]
+//   voice_cost [--baseline BUNDLE] [--runs N] [--phrases N] [--rates 44100,48000,96000,192000]
+//              [--blocks 256,512,1024]
 //
-// The sung phrase three times over, the default program, each rate, mode and host block size;
-// the two plug-ins take turns run by run so that the machine's load falls on both alike. Printed
-// per plug-in: real-time factor (CPU time / audio time, median over runs), each host block's
-// least CPU time over the runs as a share of its real-time budget (p99 and worst), and how many
-// blocks took longer than their budget.
+// The sung phrase (three times over unless --phrases says otherwise), the default program, each rate, mode and host
+// block size; the two plug-ins take turns run by run so that the machine's load falls on both alike. Printed per
+// plug-in: real-time factor (CPU time / audio time, median over runs), each host block's least CPU time over the runs
+// as a share of its real-time budget (p99 and worst), and how many blocks took longer than their budget.
 
 #include "HostedPlugin.h"
 #include "LatencyProbe.h"
@@ -92,7 +92,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File baseline ("/work/wt-voice-baseline/build/TessalineVocals_artefacts/Release/VST3/"
                          "Corvanth Tessaline Vocal Effect Free Demo.vst3");
-    int runs = 3;
+    int runs = 3, phrases = 3;
     std::vector<double> rates { 44100.0, 48000.0, 96000.0, 192000.0 };
     std::vector<double> blocks { 256.0, 512.0, 1024.0 };
     for (int i = 1; i + 1 < argc; i += 2)
@@ -101,6 +101,8 @@ int main (int argc, char** argv)
             baseline = juce::File (argv[i + 1]);
         else if (std::strcmp (argv[i], "--runs") == 0)
             runs = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--phrases") == 0)
+            phrases = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--rates") == 0)
             rates = parseList (argv[i + 1]);
         else if (std::strcmp (argv[i], "--blocks") == 0)
@@ -116,7 +118,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::printf ("Whole chain through the VST3, default program, the sung phrase three times; %d runs.\n", runs);
+    std::printf ("Whole chain through the VST3, default program, the sung phrase %d times; %d runs.\n", phrases, runs);
     std::printf ("baseline: %s\n\n", baseline.getFullPathName().toRawUTF8());
     std::printf ("%7s %-11s %5s | %-36s | %-36s | %6s\n", "rate", "mode", "block", "this build: RTF p99% worst% late",
                  "baseline: RTF p99% worst% late", "RTF x");
@@ -124,7 +126,7 @@ int main (int argc, char** argv)
     {
         const auto once = test_signals::sungPhrase (rate);
         std::vector<float> phrase;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < phrases; ++i)
             phrase.insert (phrase.end(), once.begin(), once.end());
 
         for (const bool lowLatency : { false, true })
