@@ -300,26 +300,53 @@ void measureCost (const std::vector<double>& rates, int runs, tools::Figures& no
 // ---------------------------------------------------------------------------------------------
 // 3. Latency.
 
-/** How late a bare live shifter at this rate and mode, fed blocks directly, puts noise bursts
-    out at no shift (samples): its own delay, without the voice's ring. */
-int bareShifterDelay (double rate, bool lowLatency)
+/** How late a bare live shifter at this rate and mode, fed blocks directly, puts noise out at no
+    shift (samples): its own delay, without the voice's ring, found as the voice finds its own (the
+    lag of the largest cross-correlation). */
+int bareShifterDelay (double rate, bool lowLatency, bool warmedUp)
 {
     BareShifter bare (rate, 1, lowLatency);
-    std::vector<float> bursts ((size_t) (2.0 * rate)), output (bursts.size());
-    tslv::MeasurementNoise noise (99u);
-    for (size_t i = 0; i < bursts.size(); ++i)
+    if (warmedUp)
     {
-        const float value = noise.next (0.5);
-        bursts[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? value : 0.0f;
+        std::vector<float> silence (bare.shifter.getBlockSize(), 0.0f), out0 (silence.size()), out1 (silence.size());
+        const float* in[2] { silence.data(), silence.data() };
+        float* o[2] { out0.data(), out1.data() };
+        for (const double ratio : tslv::RbVoice::warmUpRatios())
+        {
+            bare.shifter.setPitchScale (tslv::RbVoice::quantise (ratio));
+            bare.shifter.setFormantScale (1.0);
+            for (int i = 0; i < 3; ++i)
+                bare.shifter.shift (in, o);
+        }
+        bare.shifter.setPitchScale (1.0);
+        bare.shifter.reset();
     }
+    std::vector<float> noise ((size_t) rate), output (noise.size());
+    tslv::MeasurementNoise generator (625341585u);
+    for (auto& sample : noise)
+        sample = generator.next (0.5);
     const size_t block = bare.shifter.getBlockSize();
-    for (size_t start = 0; start + block <= bursts.size(); start += block)
+    for (size_t start = 0; start + block <= noise.size(); start += block)
     {
-        const float* in[2] { bursts.data() + start, bursts.data() + start };
+        const float* in[2] { noise.data() + start, noise.data() + start };
         bare.process (in, (int) block, 1.0, 1.0);
         std::copy_n (bare.out[0].begin(), block, output.begin() + (long) start);
     }
-    return testing_support::envelopeLag (bursts, output, rate, 0, (int) (0.12 * rate));
+    const int maxLag = (int) (0.2 * rate);
+    double best = -1.0e30;
+    int bestLag = 0;
+    for (int lag = 0; lag < maxLag; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t k = (size_t) maxLag; k < noise.size(); k += 3)
+            sum += (double) noise[k - (size_t) lag] * (double) output[k];
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
 }
 
 /** The reported latency beside its parts: the shifter's own delay at no shift (measured on a bare
@@ -339,7 +366,8 @@ void printLatency()
             auto engine = std::make_unique<tslv::TessixEngine>();
             engine->prepare (rate, 512, lowLatency, settings);
             const int divisor = engine->voiceDivisor;
-            const int shifter = bareShifterDelay (engine->voiceRate, lowLatency) * divisor;
+            const int shifter = bareShifterDelay (engine->voiceRate, lowLatency, false) * divisor;
+            const int warmed = bareShifterDelay (engine->voiceRate, lowLatency, true) * divisor;
             const int block = (engine->voice.blockSize - 1) * divisor;
             const int resample = engine->voiceDelay - engine->voice.delaySamples * divisor;
             const int tracker = engine->trackerLatency;
@@ -348,13 +376,14 @@ void printLatency()
                          shifter, block, resample, tracker, engine->stepDelayMax, sum, engine->latencySamples,
                          1000.0 * engine->latencySamples / rate,
                          100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
-            std::printf ("%8s %-12s voice delay %d (the shifter's documented start delay %d); step delays", "", "",
-                         engine->voiceDelay, (int) engine->voice.shifter->getStartDelay() * divisor);
+            std::printf ("%8s %-12s voice delay %d (the shifter's documented start delay %d; a bare shifter after the\n"
+                         "%8s %-12s voice's warm-up and reset %d); step delays", "", "", engine->voiceDelay,
+                         (int) engine->voice.shifter->getStartDelay() * divisor, "", "", warmed);
             for (const int s : engine->stepDelays)
                 std::printf (" %+d", s);
             std::printf ("\n");
         }
-    std::printf ("(shifter: a bare shifter's delay at no shift, by noise bursts (+-16 samples); block: the %d - 1\n"
+    std::printf ("(shifter: a bare shifter's delay at no shift, by cross-correlation with noise; block: the %d - 1\n"
                  " samples the voice must collect before each shifter block can run; over: how far the reported\n"
                  " latency lies beyond the sum)\n",
                  512);
