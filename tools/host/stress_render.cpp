@@ -57,7 +57,7 @@ struct Outcome
     int exitCode = -1;
     bool hasResult = false;
     long blocks = 0, samples = 0;
-    double slowestMs = 0.0, totalMs = 0.0, prepareMs = 0.0;
+    double slowestMs = 0.0, totalMs = 0.0, prepareMs = 0.0, cpuMs = 0.0, slowestCpuMs = 0.0;
     int slowestSize = 0;
     bool finite = true, audioThread = false;
     juce::StringArray slowLines, hangLines;
@@ -91,6 +91,8 @@ void readResult (Outcome& outcome)
             outcome.slowestMs = valueAfter (line, "slowest_ms").getDoubleValue();
             outcome.slowestSize = valueAfter (line, "slowest_size").getIntValue();
             outcome.totalMs = valueAfter (line, "total_ms").getDoubleValue();
+            outcome.cpuMs = valueAfter (line, "cpu_ms").getDoubleValue();
+            outcome.slowestCpuMs = valueAfter (line, "slowest_cpu_ms").getDoubleValue();
             outcome.prepareMs = valueAfter (line, "prepare_ms").getDoubleValue();
             outcome.finite = valueAfter (line, "finite").getIntValue() != 0;
             outcome.audioThread = valueAfter (line, "audio_thread").getIntValue() != 0;
@@ -108,6 +110,12 @@ juce::String childCommand (const juce::String& self, const stress::Job& job, con
            juce::String (job.rate, 0) + " " + juce::String ((juce::int64) job.seed) + " --phrase-seconds " +
            juce::String (job.phraseSeconds) + (job.switches ? " --switches" : "") + " --out " +
            options.out.getFullPathName().quoted() + " --plugin " + job.plugin.getFullPathName().quoted();
+}
+
+/** The machine's load average over the last minute. */
+double loadAverage()
+{
+    return juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
 }
 
 std::vector<stress::Job> allJobs (const Options& options, int programCount)
@@ -137,10 +145,10 @@ std::vector<stress::Job> allJobs (const Options& options, int programCount)
 }
 
 void printSummary (const std::vector<Outcome>& outcomes, const Options& options, const juce::String& self,
-                   double wallSeconds, const juce::StringArray& programNames)
+                   double wallSeconds, const juce::StringArray& programNames, const std::vector<double>& loads)
 {
     long renders = 0, blocks = 0, samples = 0;
-    double cpuMs = 0.0;
+    double wallMs = 0.0, cpuMs = 0.0, slowestCpuMs = 0.0;
     const Outcome* slowest = nullptr;
     std::map<std::pair<double, bool>, std::vector<const Outcome*>> byRateAndMode;
     std::vector<const Outcome*> failed, slow, hung, notFinite;
@@ -152,7 +160,9 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
             ++renders;
             blocks += o.blocks;
             samples += o.samples;
-            cpuMs += o.totalMs;
+            wallMs += o.totalMs;
+            cpuMs += o.cpuMs;
+            slowestCpuMs = std::max (slowestCpuMs, o.slowestCpuMs);
             if (slowest == nullptr || o.slowestMs > slowest->slowestMs)
                 slowest = &o;
             byRateAndMode[{ o.job.rate, o.job.lowLatency }].push_back (&o);
@@ -170,7 +180,7 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
     std::printf ("\n==== Summary: %.0f s, %d processes, seed %llu, output in %s\n", wallSeconds, options.processes,
                  (unsigned long long) options.seed, options.out.getFullPathName().toRawUTF8());
     std::printf ("renders %ld finished (%zu hung, %zu failed), blocks %ld, audio %.0f s (at each render's rate), "
-                 "time inside processBlock %.0f s\n",
+                 "inside processBlock %.0f s wall, %.0f s CPU\n",
                  renders, hung.size(), failed.size(), blocks, [&]
                  {
                      double s = 0.0;
@@ -178,28 +188,39 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
                          s += o.hasResult ? (double) o.samples / o.job.rate : 0.0;
                      return s;
                  }(),
-                 cpuMs * 0.001);
+                 wallMs * 0.001, cpuMs * 0.001);
+    if (!loads.empty())
+    {
+        double sum = 0.0;
+        for (const double l : loads)
+            sum += l;
+        std::printf ("machine load (1-minute average, every 10 s): min %.1f, mean %.1f, max %.1f on %d cores\n",
+                     *std::min_element (loads.begin(), loads.end()), sum / (double) loads.size(),
+                     *std::max_element (loads.begin(), loads.end()), juce::SystemStats::getNumCpus());
+    }
     if (slowest != nullptr)
-        std::printf ("slowest block %.1f ms (%d samples) in %s (%s)\n", slowest->slowestMs, slowest->slowestSize,
-                     slowest->job.tag().toRawUTF8(),
-                     programNames[slowest->job.program].toRawUTF8());
+        std::printf ("slowest block %.1f ms wall (%d samples) in %s (%s); most CPU in one block %.1f ms\n",
+                     slowest->slowestMs, slowest->slowestSize, slowest->job.tag().toRawUTF8(),
+                     programNames[slowest->job.program].toRawUTF8(), slowestCpuMs);
 
-    std::printf ("\n%9s %-7s %8s %9s %12s %14s %14s\n", "rate", "mode", "renders", "blocks", "slowest ms",
-                 "median of max", "mean block ms");
+    std::printf ("\n%9s %-7s %8s %9s %12s %14s %14s %14s\n", "rate", "mode", "renders", "blocks", "slowest ms",
+                 "median of max", "mean block ms", "max CPU ms");
     for (const auto& [key, list] : byRateAndMode)
     {
         std::vector<double> maxima;
         long n = 0;
-        double total = 0.0;
+        double total = 0.0, cpuMax = 0.0;
         for (const auto* o : list)
         {
             maxima.push_back (o->slowestMs);
             n += o->blocks;
             total += o->totalMs;
+            cpuMax = std::max (cpuMax, o->slowestCpuMs);
         }
         std::sort (maxima.begin(), maxima.end());
-        std::printf ("%9.0f %-7s %8zu %9ld %12.1f %14.1f %14.3f\n", key.first, key.second ? "low" : "normal",
-                     list.size(), n, maxima.back(), maxima[maxima.size() / 2], total / (double) std::max (1L, n));
+        std::printf ("%9.0f %-7s %8zu %9ld %12.1f %14.1f %14.3f %14.1f\n", key.first, key.second ? "low" : "normal",
+                     list.size(), n, maxima.back(), maxima[maxima.size() / 2], total / (double) std::max (1L, n),
+                     cpuMax);
     }
 
     auto listJobs = [&] (const char* title, const std::vector<const Outcome*>& list)
@@ -268,7 +289,8 @@ int runParent (const Options& options)
     const auto startTime = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double> (std::chrono::steady_clock::now() - startTime).count(); };
     size_t next = 0;
-    double lastProgress = 0.0;
+    double lastProgress = 0.0, lastLoad = -10.0;
+    std::vector<double> loads;
 
     while (true)
     {
@@ -341,6 +363,11 @@ int runParent (const Options& options)
             it = running.erase (it);
         }
 
+        if (elapsed() - lastLoad >= 10.0)
+        {
+            lastLoad = elapsed();
+            loads.push_back (loadAverage());
+        }
         if (elapsed() - lastProgress >= 60.0)
         {
             lastProgress = elapsed();
@@ -351,13 +378,13 @@ int runParent (const Options& options)
                 blocks += o.blocks;
                 slowest = std::max (slowest, o.slowestMs);
             }
-            std::printf ("[%5.0f s] %zu renders done, %ld blocks, slowest block %.1f ms, %zu running\n", elapsed(),
-                         outcomes.size(), blocks, slowest, running.size());
+            std::printf ("[%5.0f s] %zu renders done, %ld blocks, slowest block %.1f ms, %zu running, load %.1f\n",
+                         elapsed(), outcomes.size(), blocks, slowest, running.size(), loads.back());
         }
         std::fflush (stdout);
     }
 
-    printSummary (outcomes, options, self, elapsed(), programNames);
+    printSummary (outcomes, options, self, elapsed(), programNames, loads);
     return 0;
 }
 } // namespace

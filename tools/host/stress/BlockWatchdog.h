@@ -2,6 +2,9 @@
 
 #include "StackDump.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -11,10 +14,20 @@
 
 namespace stress
 {
+/** CPU time the calling thread has used, in seconds. */
+inline double threadCpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
 /** Watches the calls into the plug-in from a thread of its own. A timed call (processBlock) that
     has taken longer than `slowSeconds` gets every thread's stack written (once per call) and a
     "SLOW" line; any call that has taken longer than `hangSeconds` gets the stacks again, a "HANG"
-    line, and ends the process with exit code 3, so the run goes on without it. */
+    line, and ends the process with exit code 3, so the run goes on without it. Each line says how
+    much CPU time the calling thread spent in the call so far: about the wall time for a loop that
+    does not end, far less for a thread that waits or that the machine's load starves. */
 class BlockWatchdog
 {
 public:
@@ -41,6 +54,10 @@ public:
         callIndex.store (index);
         callSize.store (size);
         callName.store (what);
+        clockid_t clock {};
+        if (::pthread_getcpuclockid (::pthread_self(), &clock) == 0)
+            callerClock.store (clock);
+        callerCpuAtStart.store (threadCpuSeconds());
         startedNs.store (nowNs());
     }
 
@@ -67,6 +84,15 @@ private:
                juce::String (callSize.load()) + " samples)";
     }
 
+    /** CPU seconds the watched thread has spent in the present call. */
+    double callerCpuInCall() const
+    {
+        timespec t {};
+        if (::clock_gettime (callerClock.load(), &t) != 0)
+            return -1.0;
+        return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec - callerCpuAtStart.load();
+    }
+
     void run()
     {
         std::int64_t reported = -1;
@@ -83,16 +109,17 @@ private:
             {
                 reported = index;
                 ++slowCount;
-                std::printf ("SLOW %s %.3f s stacks %s\n", describe().toRawUTF8(), seconds,
-                             stacks.getFullPathName().toRawUTF8());
+                std::printf ("SLOW %s %.3f s (cpu %.3f s) stacks %s\n", describe().toRawUTF8(), seconds,
+                             callerCpuInCall(), stacks.getFullPathName().toRawUTF8());
                 std::fflush (stdout);
                 dumpedIndex.store (index);
                 dumpStacks (::getpid(), stacks, "over " + juce::String (slow, 2) + " s in " + describe());
             }
             if (seconds > hang && startedNs.load() == started)
             {
+                const double cpu = callerCpuInCall();
                 dumpStacks (::getpid(), stacks, "over " + juce::String (hang, 0) + " s in " + describe());
-                std::printf ("HANG %s %.3f s stacks %s\n", describe().toRawUTF8(), seconds,
+                std::printf ("HANG %s %.3f s (cpu %.3f s) stacks %s\n", describe().toRawUTF8(), seconds, cpu,
                              stacks.getFullPathName().toRawUTF8());
                 std::fflush (stdout);
                 std::_Exit (hangExitCode);
@@ -105,6 +132,8 @@ private:
     std::atomic<std::int64_t> startedNs { 0 }, callIndex { -1 }, dumpedIndex { -1 };
     std::atomic<int> callSize { 0 }, slowCount { 0 };
     std::atomic<const char*> callName { "" };
+    std::atomic<clockid_t> callerClock { CLOCK_THREAD_CPUTIME_ID };
+    std::atomic<double> callerCpuAtStart { 0.0 };
     std::atomic<bool> callTimed { false }, stopping { false };
     std::thread thread;
 };

@@ -39,6 +39,7 @@ struct Rendered
 {
     long blocks = 0, samples = 0;
     double slowestMs = 0.0, totalMs = 0.0, prepareMs = 0.0;
+    double slowestCpuMs = 0.0, cpuMs = 0.0; ///< the calling thread's CPU time in processBlock
     int slowestSize = 0;
     long slowestIndex = -1;
     bool finite = true, audioThread = false;
@@ -88,10 +89,14 @@ inline void playThrough (juce::AudioPluginInstance& plugin, juce::AudioBuffer<fl
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
 
         watchdog.enter ("block", result.blocks, n, true);
+        const double cpu0 = threadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         plugin.processBlock (block, midi);
         const double ms = millisecondsSince (t0);
+        const double cpuMs = 1000.0 * (threadCpuSeconds() - cpu0);
         watchdog.leave();
+        result.cpuMs += cpuMs;
+        result.slowestCpuMs = std::max (result.slowestCpuMs, cpuMs);
 
         if (watchdog.dumpedDuring (result.blocks))
             ++result.dumpedBlocks;
@@ -184,10 +189,11 @@ inline int renderChild (const Job& job, const juce::File& outFolder, double slow
     watchdog.leave();
 
     std::printf ("RESULT blocks %ld samples %ld slowest_ms %.3f slowest_size %d slowest_index %ld total_ms %.1f "
-                 "prepare_ms %.1f finite %d audio_thread %d switches %d slow_calls %d\n",
+                 "cpu_ms %.1f slowest_cpu_ms %.3f prepare_ms %.1f finite %d audio_thread %d switches %d "
+                 "slow_calls %d dumped_blocks %d\n",
                  result.blocks, result.samples, result.slowestMs, result.slowestSize, result.slowestIndex,
-                 result.totalMs, result.prepareMs, result.finite ? 1 : 0, result.audioThread ? 1 : 0,
-                 result.switchesMade, watchdog.slowCalls());
+                 result.totalMs, result.cpuMs, result.slowestCpuMs, result.prepareMs, result.finite ? 1 : 0,
+                 result.audioThread ? 1 : 0, result.switchesMade, watchdog.slowCalls(), result.dumpedBlocks);
     std::fflush (stdout);
     return 0;
 }
