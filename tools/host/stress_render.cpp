@@ -4,9 +4,10 @@
 //
 //   stress_render [--processes 4] [--seconds 300] [--rates 44100,48000,96000] [--programs all|0,13]
 //                 [--modes normal,low] [--phrase-seconds 21.6] [--switches] [--seed N]
-//                 [--slow 1.0] [--hang 60] [--out folder] [--plugin other.vst3]
+//                 [--slow 1.0] [--hang 60] [--out folder] [--plugin other.vst3] [--fixed-block N]
+//                 [--thread message|audio]
 //   stress_render --child PROGRAM normal|low RATE SEED [--phrase-seconds 21.6] [--switches] [--out folder]
-//                 [--plugin other.vst3]
+//                 [--plugin other.vst3] [--fixed-block N] [--thread message|audio]
 //
 // The parent starts up to --processes children at a time until --seconds have passed, each on one
 // job (program, mode, rate, seed) from the shuffled list of all of them, and waits for the last.
@@ -15,6 +16,8 @@
 // --phrase-seconds, through it in blocks of 1..2048 samples drawn from its seed: on the message
 // thread for half the seeds, on an audio thread of its own beside a dispatching message thread
 // for the others (--switches: that message thread also toggles Low Latency every 0.05..3 s).
+// --fixed-block and --thread pin the block length and the thread instead (e.g. 512 and message:
+// an offline render as a DAW's bounce does it).
 // A watchdog thread in the child attaches gdb when one processBlock call has taken over --slow
 // seconds and writes every thread's stack to <out>/stacks-<job>.txt; past --hang seconds it dumps
 // again and ends the child. The parent ends (after a dump) a child that outlives the hang limit
@@ -44,6 +47,7 @@ struct Options
     std::vector<bool> modes { false, true };
     double phraseSeconds = 21.6;
     bool switches = false;
+    int fixedBlock = 0, thread = -1;
     std::uint64_t seed = 0;
     double slow = 1.0, hang = 60.0;
     juce::File out;
@@ -109,7 +113,9 @@ juce::String childCommand (const juce::String& self, const stress::Job& job, con
     return self + " --child " + juce::String (job.program) + (job.lowLatency ? " low " : " normal ") +
            juce::String (job.rate, 0) + " " + juce::String ((juce::int64) job.seed) + " --phrase-seconds " +
            juce::String (job.phraseSeconds) + (job.switches ? " --switches" : "") + " --out " +
-           options.out.getFullPathName().quoted() + " --plugin " + job.plugin.getFullPathName().quoted();
+           options.out.getFullPathName().quoted() + " --plugin " + job.plugin.getFullPathName().quoted() +
+           (job.fixedBlock > 0 ? " --fixed-block " + juce::String (job.fixedBlock) : juce::String()) +
+           (job.thread >= 0 ? (job.thread == 1 ? " --thread audio" : " --thread message") : "");
 }
 
 /** The machine's load average over the last minute. */
@@ -137,6 +143,8 @@ std::vector<stress::Job> allJobs (const Options& options, int programCount)
                 job.phraseSeconds = options.phraseSeconds;
                 job.switches = options.switches;
                 job.plugin = options.plugin;
+                job.fixedBlock = options.fixedBlock;
+                job.thread = options.thread;
                 jobs.push_back (job);
             }
     std::mt19937_64 shuffle (options.seed);
@@ -273,9 +281,12 @@ int runParent (const Options& options)
     options.out.createDirectory();
     const auto jobs = allJobs (options, programNames.size());
     std::printf ("Stress run of %s\n%d processes for %.0f s; %zu jobs (programs x modes x rates) in a cycle; "
-                 "seed %llu; block sizes 1..%d; slow > %.1f s, hang > %.0f s; output in %s\n",
+                 "seed %llu; block sizes %s; slow > %.1f s, hang > %.0f s; output in %s\n",
                  options.plugin.getFullPathName().toRawUTF8(), options.processes, options.seconds, jobs.size(),
-                 (unsigned long long) options.seed, stress::maxBlock, options.slow, options.hang,
+                 (unsigned long long) options.seed,
+                 (options.fixedBlock > 0 ? juce::String (options.fixedBlock) : "1.." + juce::String (stress::maxBlock))
+                     .toRawUTF8(),
+                 options.slow, options.hang,
                  options.out.getFullPathName().toRawUTF8());
     std::fflush (stdout);
 
@@ -322,6 +333,10 @@ int runParent (const Options& options)
                                      job.plugin.getFullPathName() };
             if (job.switches)
                 args.add ("--switches");
+            if (job.fixedBlock > 0)
+                args.addArray ({ "--fixed-block", juce::String (job.fixedBlock) });
+            if (job.thread >= 0)
+                args.addArray ({ "--thread", job.thread == 1 ? "audio" : "message" });
             if (!entry->child.start (args, entry->outcome.log))
             {
                 std::fprintf (stderr, "Could not start %s\n", self.toRawUTF8());
@@ -448,6 +463,10 @@ int main (int argc, char** argv)
                 options.hang = value.getDoubleValue();
             else if (option == "--out")
                 options.out = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (option == "--fixed-block")
+                options.fixedBlock = std::clamp (value.getIntValue(), 0, stress::maxBlock);
+            else if (option == "--thread")
+                options.thread = value == "audio" ? 1 : (value == "message" ? 0 : -1);
             else if (option == "--plugin")
                 options.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (value);
             else
@@ -468,6 +487,8 @@ int main (int argc, char** argv)
         job.phraseSeconds = options.phraseSeconds;
         job.switches = options.switches;
         job.plugin = options.plugin;
+        job.fixedBlock = options.fixedBlock;
+        job.thread = options.thread;
         options.out.createDirectory();
         return stress::renderChild (job, options.out, options.slow, options.hang);
     }

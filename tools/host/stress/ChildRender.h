@@ -25,6 +25,8 @@ struct Job
     std::uint64_t seed = 1;
     double phraseSeconds = 21.6;
     bool switches = false; ///< the message thread toggles Low Latency while the audio plays
+    int fixedBlock = 0;    ///< every block this long instead of random lengths (0: random)
+    int thread = -1;       ///< 0: audio on the message thread, 1: on an audio thread, -1: by seed
     juce::File plugin = hosted::bundle();
 
     juce::String tag() const
@@ -80,12 +82,13 @@ inline double millisecondsSince (std::chrono::steady_clock::time_point start)
 
 /** Plays the whole input through the plug-in in random blocks, each call under the watchdog. */
 inline void playThrough (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, std::mt19937_64& random,
-                         BlockWatchdog& watchdog, Rendered& result)
+                         int fixedBlock, BlockWatchdog& watchdog, Rendered& result)
 {
     juce::MidiBuffer midi;
     for (int start = 0; start < audio.getNumSamples();)
     {
-        const int n = std::min (nextBlockSize (random), audio.getNumSamples() - start);
+        const int wanted = fixedBlock > 0 ? fixedBlock : nextBlockSize (random);
+        const int n = std::min (wanted, audio.getNumSamples() - start);
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
 
         watchdog.enter ("block", result.blocks, n, true);
@@ -127,10 +130,12 @@ inline int renderChild (const Job& job, const juce::File& outFolder, double slow
     std::mt19937_64 random (job.seed);
     BlockWatchdog watchdog (outFolder.getChildFile ("stacks-" + job.tag() + ".txt"), slowSeconds, hangSeconds);
     Rendered result;
-    result.audioThread = (random() & 1u) != 0;
+    const bool bySeed = (random() & 1u) != 0;
+    result.audioThread = job.thread < 0 ? bySeed : job.thread == 1;
 
     watchdog.enter ("load", 0, maxBlock, false);
-    auto plugin = hosted::load (job.rate, maxBlock, job.plugin);
+    const int blockLimit = job.fixedBlock > 0 ? job.fixedBlock : maxBlock;
+    auto plugin = hosted::load (job.rate, blockLimit, job.plugin);
     watchdog.leave();
     if (plugin == nullptr)
     {
@@ -145,14 +150,14 @@ inline int renderChild (const Job& job, const juce::File& outFolder, double slow
 
     watchdog.enter ("prepare", 0, maxBlock, false);
     const auto t0 = std::chrono::steady_clock::now();
-    hosted::prepare (*plugin, job.rate, maxBlock);
+    hosted::prepare (*plugin, job.rate, blockLimit);
     result.prepareMs = millisecondsSince (t0);
     watchdog.leave();
 
     auto audio = phraseInput (job.rate, job.phraseSeconds);
     if (!result.audioThread)
     {
-        playThrough (*plugin, audio, random, watchdog, result);
+        playThrough (*plugin, audio, random, job.fixedBlock, watchdog, result);
     }
     else
     {
@@ -161,7 +166,7 @@ inline int renderChild (const Job& job, const juce::File& outFolder, double slow
         std::thread audioThread (
             [&]
             {
-                playThrough (*plugin, audio, random, watchdog, result);
+                playThrough (*plugin, audio, random, job.fixedBlock, watchdog, result);
                 done = true;
             });
 
