@@ -211,24 +211,26 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
                      slowest->slowestMs, slowest->slowestSize, slowest->job.tag().toRawUTF8(),
                      programNames[slowest->job.program].toRawUTF8(), slowestCpuMs);
 
-    std::printf ("\n%9s %-7s %8s %9s %12s %14s %14s %14s\n", "rate", "mode", "renders", "blocks", "slowest ms",
-                 "median of max", "mean block ms", "max CPU ms");
+    std::printf ("\n%9s %-7s %8s %9s %12s %14s %14s %14s %11s %16s\n", "rate", "mode", "renders", "blocks",
+                 "slowest ms", "median of max", "mean block ms", "max CPU ms", "wall/CPU", "longest render s");
     for (const auto& [key, list] : byRateAndMode)
     {
         std::vector<double> maxima;
         long n = 0;
-        double total = 0.0, cpuMax = 0.0;
+        double total = 0.0, cpu = 0.0, cpuMax = 0.0, longest = 0.0;
         for (const auto* o : list)
         {
             maxima.push_back (o->slowestMs);
             n += o->blocks;
             total += o->totalMs;
+            cpu += o->cpuMs;
             cpuMax = std::max (cpuMax, o->slowestCpuMs);
+            longest = std::max (longest, o->totalMs * 0.001);
         }
         std::sort (maxima.begin(), maxima.end());
-        std::printf ("%9.0f %-7s %8zu %9ld %12.1f %14.1f %14.3f %14.1f\n", key.first, key.second ? "low" : "normal",
-                     list.size(), n, maxima.back(), maxima[maxima.size() / 2], total / (double) std::max (1L, n),
-                     cpuMax);
+        std::printf ("%9.0f %-7s %8zu %9ld %12.1f %14.1f %14.3f %14.1f %11.2f %16.1f\n", key.first,
+                     key.second ? "low" : "normal", list.size(), n, maxima.back(), maxima[maxima.size() / 2],
+                     total / (double) std::max (1L, n), cpuMax, total / std::max (cpu, 1.0e-9), longest);
     }
 
     auto listJobs = [&] (const char* title, const std::vector<const Outcome*>& list)
