@@ -62,7 +62,8 @@ struct Outcome
     bool hasResult = false;
     long blocks = 0, samples = 0;
     double slowestMs = 0.0, totalMs = 0.0, prepareMs = 0.0, cpuMs = 0.0, slowestCpuMs = 0.0;
-    int slowestSize = 0;
+    int slowestSize = 0, stalls = 0;
+    double longestStallMs = 0.0;
     bool finite = true, audioThread = false;
     juce::StringArray slowLines, hangLines;
     juce::File log, stacks;
@@ -97,6 +98,8 @@ void readResult (Outcome& outcome)
             outcome.totalMs = valueAfter (line, "total_ms").getDoubleValue();
             outcome.cpuMs = valueAfter (line, "cpu_ms").getDoubleValue();
             outcome.slowestCpuMs = valueAfter (line, "slowest_cpu_ms").getDoubleValue();
+            outcome.stalls = valueAfter (line, "stalls").getIntValue();
+            outcome.longestStallMs = valueAfter (line, "longest_stall_ms").getDoubleValue();
             outcome.prepareMs = valueAfter (line, "prepare_ms").getDoubleValue();
             outcome.finite = valueAfter (line, "finite").getIntValue() != 0;
             outcome.audioThread = valueAfter (line, "audio_thread").getIntValue() != 0;
@@ -156,7 +159,8 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
                    double wallSeconds, const juce::StringArray& programNames, const std::vector<double>& loads)
 {
     long renders = 0, blocks = 0, samples = 0;
-    double wallMs = 0.0, cpuMs = 0.0, slowestCpuMs = 0.0;
+    double wallMs = 0.0, cpuMs = 0.0, slowestCpuMs = 0.0, longestStallMs = 0.0;
+    long stalls = 0, stalledRenders = 0;
     const Outcome* slowest = nullptr;
     std::map<std::pair<double, bool>, std::vector<const Outcome*>> byRateAndMode;
     std::vector<const Outcome*> failed, slow, hung, notFinite;
@@ -171,6 +175,9 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
             wallMs += o.totalMs;
             cpuMs += o.cpuMs;
             slowestCpuMs = std::max (slowestCpuMs, o.slowestCpuMs);
+            stalls += o.stalls;
+            stalledRenders += o.stalls > 0 ? 1 : 0;
+            longestStallMs = std::max (longestStallMs, o.longestStallMs);
             if (slowest == nullptr || o.slowestMs > slowest->slowestMs)
                 slowest = &o;
             byRateAndMode[{ o.job.rate, o.job.lowLatency }].push_back (&o);
@@ -206,6 +213,9 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
                      *std::min_element (loads.begin(), loads.end()), sum / (double) loads.size(),
                      *std::max_element (loads.begin(), loads.end()), juce::SystemStats::getNumCpus());
     }
+    std::printf ("whole-process stalls (no CPU for over 0.5 s, seen by the watchdog's own sleep): %ld in %ld renders, "
+                 "longest %.1f s\n",
+                 stalls, stalledRenders, longestStallMs * 0.001);
     if (slowest != nullptr)
         std::printf ("slowest block %.1f ms wall (%d samples) in %s (%s); most CPU in one block %.1f ms\n",
                      slowest->slowestMs, slowest->slowestSize, slowest->job.tag().toRawUTF8(),

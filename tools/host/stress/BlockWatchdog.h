@@ -66,6 +66,11 @@ public:
     /** Calls that took longer than `slowSeconds`. */
     int slowCalls() const { return slowCount.load(); }
 
+    /** Times the watchdog's own 20 ms sleep lasted over half a second, and the longest (seconds):
+        the whole process went without CPU that long, as a machine's load can starve it. */
+    int stalls() const { return stallCount.load(); }
+    double longestStall() const { return longestStallSeconds.load(); }
+
     /** True when the stacks were dumped during the timed call with this index: its time then
         includes gdb's, and says nothing about the plug-in. */
     bool dumpedDuring (std::int64_t index) const { return dumpedIndex.load() == index; }
@@ -98,7 +103,14 @@ private:
         std::int64_t reported = -1;
         while (!stopping)
         {
+            const auto beforeSleep = nowNs();
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            const double slept = (double) (nowNs() - beforeSleep) * 1.0e-9;
+            if (slept > 0.5)
+            {
+                ++stallCount;
+                longestStallSeconds.store (std::max (longestStallSeconds.load(), slept));
+            }
             const auto started = startedNs.load();
             if (started == 0)
                 continue;
@@ -133,7 +145,8 @@ private:
     std::atomic<int> callSize { 0 }, slowCount { 0 };
     std::atomic<const char*> callName { "" };
     std::atomic<clockid_t> callerClock { CLOCK_THREAD_CPUTIME_ID };
-    std::atomic<double> callerCpuAtStart { 0.0 };
+    std::atomic<double> callerCpuAtStart { 0.0 }, longestStallSeconds { 0.0 };
+    std::atomic<int> stallCount { 0 };
     std::atomic<bool> callTimed { false }, stopping { false };
     std::thread thread;
 };

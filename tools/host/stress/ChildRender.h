@@ -195,10 +195,11 @@ inline int renderChild (const Job& job, const juce::File& outFolder, double slow
 
     std::printf ("RESULT blocks %ld samples %ld slowest_ms %.3f slowest_size %d slowest_index %ld total_ms %.1f "
                  "cpu_ms %.1f slowest_cpu_ms %.3f prepare_ms %.1f finite %d audio_thread %d switches %d "
-                 "slow_calls %d dumped_blocks %d\n",
+                 "slow_calls %d dumped_blocks %d stalls %d longest_stall_ms %.1f\n",
                  result.blocks, result.samples, result.slowestMs, result.slowestSize, result.slowestIndex,
                  result.totalMs, result.cpuMs, result.slowestCpuMs, result.prepareMs, result.finite ? 1 : 0,
-                 result.audioThread ? 1 : 0, result.switchesMade, watchdog.slowCalls(), result.dumpedBlocks);
+                 result.audioThread ? 1 : 0, result.switchesMade, watchdog.slowCalls(), result.dumpedBlocks,
+                 watchdog.stalls(), 1000.0 * watchdog.longestStall());
     std::fflush (stdout);
     return 0;
 }
