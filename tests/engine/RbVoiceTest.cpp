@@ -247,6 +247,28 @@ TEST (RbVoiceBlocks, ACallLongerThanTheRingsIsTakenInPiecesOfBoundedBlocks)
     }
 }
 
+TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
+{
+    // The ring positions are ints: a voice that has run for hours takes whole ring lengths off
+    // them once they pass 2^30. One that starts just short of that must sound exactly like one
+    // that starts at zero, and end up with small positions again.
+    VoiceWithStandIn fresh, old;
+    const int ring = old.voice.fifoMask + 1;
+    const int shift = ((1 << 30) / ring - 1) * ring;
+    for (int* position : { &old.voice.inRead, &old.voice.inWrite, &old.voice.outRead, &old.voice.outWrite,
+                           &old.voice.gapPos })
+        *position += shift;
+
+    const auto input = ramp (3 * ring);
+    const auto expected = fresh.run (input, 100);
+    const auto output = old.run (input, 100);
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ (output[i], expected[i]) << "sample " << i;
+    EXPECT_LT (old.voice.inRead, 1 << 30);
+    EXPECT_EQ (old.voice.inWrite - old.voice.inRead, fresh.voice.inWrite - fresh.voice.inRead);
+    EXPECT_EQ (old.voice.outWrite - old.voice.outRead, fresh.voice.outWrite - fresh.voice.outRead);
+}
+
 TEST (RbVoiceBlocks, ACountOfZeroChangesNothing)
 {
     VoiceWithStandIn v;
