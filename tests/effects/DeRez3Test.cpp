@@ -156,8 +156,8 @@ TEST (DeRez3HoldRate, UnchangedFrom22kUpAndCappedBelow)
         }
 
     // Rates no host should send still give a value the unit can use.
-    for (const double rate : { 0.0, -48000.0, 1.0e-30, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity() })
+    for (const double rate :
+         { 0.0, -48000.0, 1.0e-30, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
         const float p = aw::fx_DeRez3::holdRateParameter (0.5f, rate);
         EXPECT_TRUE (p >= 0.0f && p <= 1.0f) << rate << " " << p;

@@ -255,8 +255,8 @@ TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
     VoiceWithStandIn fresh, old;
     const int ring = old.voice.fifoMask + 1;
     const int shift = ((1 << 30) / ring - 1) * ring;
-    for (int* position : { &old.voice.inRead, &old.voice.inWrite, &old.voice.outRead, &old.voice.outWrite,
-                           &old.voice.gapPos })
+    for (int* position :
+         { &old.voice.inRead, &old.voice.inWrite, &old.voice.outRead, &old.voice.outWrite, &old.voice.gapPos })
         *position += shift;
 
     const auto input = ramp (3 * ring);

@@ -155,6 +155,15 @@ std::vector<stress::Job> allJobs (const Options& options, int programCount)
     return jobs;
 }
 
+/** Seconds of audio the finished renders played, each at its own rate. */
+double audioSeconds (const std::vector<Outcome>& outcomes)
+{
+    double seconds = 0.0;
+    for (const auto& o : outcomes)
+        seconds += o.hasResult ? (double) o.samples / o.job.rate : 0.0;
+    return seconds;
+}
+
 void printSummary (const std::vector<Outcome>& outcomes, const Options& options, const juce::String& self,
                    double wallSeconds, const juce::StringArray& programNames, const std::vector<double>& loads)
 {
@@ -196,14 +205,7 @@ void printSummary (const std::vector<Outcome>& outcomes, const Options& options,
                  (unsigned long long) options.seed, options.out.getFullPathName().toRawUTF8());
     std::printf ("renders %ld finished (%zu hung, %zu failed), blocks %ld, audio %.0f s (at each render's rate), "
                  "inside processBlock %.0f s wall, %.0f s CPU\n",
-                 renders, hung.size(), failed.size(), blocks, [&]
-                 {
-                     double s = 0.0;
-                     for (const auto& o : outcomes)
-                         s += o.hasResult ? (double) o.samples / o.job.rate : 0.0;
-                     return s;
-                 }(),
-                 wallMs * 0.001, cpuMs * 0.001);
+                 renders, hung.size(), failed.size(), blocks, audioSeconds (outcomes), wallMs * 0.001, cpuMs * 0.001);
     if (!loads.empty())
     {
         double sum = 0.0;
@@ -298,8 +300,7 @@ int runParent (const Options& options)
                  (unsigned long long) options.seed,
                  (options.fixedBlock > 0 ? juce::String (options.fixedBlock) : "1.." + juce::String (stress::maxBlock))
                      .toRawUTF8(),
-                 options.slow, options.hang,
-                 options.out.getFullPathName().toRawUTF8());
+                 options.slow, options.hang, options.out.getFullPathName().toRawUTF8());
     std::fflush (stdout);
 
     struct Running
@@ -363,7 +364,8 @@ int runParent (const Options& options)
         for (auto it = running.begin(); it != running.end();)
         {
             auto& entry = **it;
-            if (!entry.child.finished() && entry.child.secondsRunning() > options.hang + 120.0 + 4.0 * options.phraseSeconds)
+            if (!entry.child.finished() &&
+                entry.child.secondsRunning() > options.hang + 120.0 + 4.0 * options.phraseSeconds)
             {
                 // The child's own watchdog did not end it: dump from here and end it.
                 stress::dumpStacks (entry.child.pid, entry.outcome.stacks, "ended by the parent");
