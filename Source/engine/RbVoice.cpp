@@ -275,7 +275,10 @@ void RbVoice::runShifterBlock()
             inBlock[ch][(size_t) k] = inFifo[ch][(size_t) ((inRead + k) & fifoMask)];
     inRead += blockSize;
 
-    history[(size_t) historyIndex] = { requestedRatio, formantScale };
+    // A request that is not a number would pass the quantisation and the clamps and walk the
+    // sent scale off with it: it counts as no shift, and no formant move.
+    auto finiteOrOne = [] (double value) { return std::isfinite (value) ? value : 1.0; };
+    history[(size_t) historyIndex] = { finiteOrOne (requestedRatio), finiteOrOne (formantScale) };
     historyIndex = (historyIndex + 1) % (int) history.size();
 
     // Each side of the shifter takes the request made for the audio it works on now.

@@ -320,6 +320,42 @@ TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
     EXPECT_EQ (old.voice.outWrite - old.voice.outRead, fresh.voice.outWrite - fresh.voice.outRead);
 }
 
+TEST (RbVoiceBlocks, ARequestThatIsNotANumberCountsAsNoShift)
+{
+    // Not a number passes the quantisation and the clamps; sent on, it would walk the pitch scale
+    // and reach the shifter's formant scale.
+    const double notFinite[] { std::nan (""), HUGE_VAL, -HUGE_VAL };
+    for (const double bad : notFinite)
+    {
+        VoiceWithStandIn v;
+        v.voice.requestedRatio = 1.5;
+        v.voice.setFormantScale (0.8);
+        v.runBlocks (6);
+        v.shifter->pitchScales.clear();
+        v.shifter->formantScales.clear();
+
+        v.voice.requestedRatio = bad;
+        v.voice.setFormantScale (bad);
+        v.runBlocks (6);
+        const auto& pitch = v.shifter->pitchScales;
+        const auto& formant = v.shifter->formantScales;
+        for (size_t k = 0; k < pitch.size(); ++k)
+        {
+            ASSERT_TRUE (std::isfinite (pitch[k]) && std::isfinite (formant[k])) << bad << ", block " << k;
+            if (k > 0)
+                EXPECT_LE (pitch[k], pitch[k - 1]) << "on its way back to no shift, block " << k;
+        }
+        EXPECT_EQ (pitch.back(), 1.0) << bad;
+        EXPECT_EQ (formant.back(), 1.0) << bad;
+
+        // A number again is taken as usual.
+        v.voice.requestedRatio = 1.25;
+        v.voice.setFormantScale (1.0 / 1.25);
+        v.runBlocks (3);
+        EXPECT_EQ (v.shifter->pitchScales.back(), 1.25) << bad;
+    }
+}
+
 TEST (RbVoiceBlocks, ACountOfZeroChangesNothing)
 {
     VoiceWithStandIn v;
