@@ -3,6 +3,8 @@
 #include "support/PitchChoices.h"
 #include "support/TuningScore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +32,11 @@ struct Options
     std::vector<bool> modes { false, true };
     std::vector<int> choices { 0, 1, 2, 3, 4, 5 };
     const char* framesFile = nullptr; ///< per-frame readings of the last cell, as CSV
+    const char* wavFile = nullptr;    ///< the last cell's output, lined up with the phrase
 };
 
 /** --rate HZ, --mode normal|low and --choice SEMITONES narrow the grid (each may repeat);
-    --frames FILE writes the last cell's frames. */
+    --frames FILE writes the last cell's frames, --wav FILE its output. */
 inline Options parse (int argc, char** argv)
 {
     Options options;
@@ -53,6 +56,8 @@ inline Options parse (int argc, char** argv)
                     choices.push_back (c);
         if (flag == "--frames")
             options.framesFile = argv[i + 1];
+        if (flag == "--wav")
+            options.wavFile = argv[i + 1];
     }
     if (!rates.empty())
         options.rates = rates;
@@ -99,6 +104,36 @@ inline void writeFrames (const char* file, const std::vector<tuning::Frame>& fra
     }
 }
 
+/** The output from its reported latency on, so that it lines up with the phrase, as a mono
+    32-bit float WAV file. */
+inline void writeWav (const char* path, const Rendered& rendered, double rate)
+{
+    FILE* out = std::fopen (path, "wb");
+    if (out == nullptr)
+    {
+        std::fprintf (stderr, "Cannot write %s\n", path);
+        return;
+    }
+    const size_t from = std::min (rendered.output.size(), (size_t) std::max (0, rendered.latency));
+    const auto frames = (std::uint32_t) (rendered.output.size() - from);
+    auto put32 = [out] (std::uint32_t v) { std::fwrite (&v, 4, 1, out); };
+    auto put16 = [out] (std::uint16_t v) { std::fwrite (&v, 2, 1, out); };
+    std::fwrite ("RIFF", 1, 4, out);
+    put32 (36 + 4 * frames);
+    std::fwrite ("WAVEfmt ", 1, 8, out);
+    put32 (16);
+    put16 (3); // IEEE float
+    put16 (1);
+    put32 ((std::uint32_t) rate);
+    put32 ((std::uint32_t) rate * 4);
+    put16 (4);
+    put16 (32);
+    std::fwrite ("data", 1, 4, out);
+    put32 (4 * frames);
+    std::fwrite (rendered.output.data() + from, 4, frames, out); // little-endian floats, as WAV wants
+    std::fclose (out);
+}
+
 /** Prints the input's own row and every cell of the grid; returns the number of cells that miss
     their goal. */
 inline int run (const Options& options, const Render& render)
@@ -125,6 +160,8 @@ inline int run (const Options& options, const Render& render)
                 missed += meetsGoal (figures, lowLatency) ? 0 : 1;
                 if (options.framesFile != nullptr)
                     writeFrames (options.framesFile, frames);
+                if (options.wavFile != nullptr)
+                    writeWav (options.wavFile, rendered, rate);
             }
     }
     std::printf ("\nGoals (normal: median <= 2, p90 <= 6 cents; low latency: median <= 4, p90 <= 12), both columns: "
