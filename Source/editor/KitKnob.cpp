@@ -38,21 +38,38 @@ briselkit::Layout KitKnob::kitLayout() const
                             isEnabled());
 }
 
-void KitKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+bool KitKnob::turnInBurst (double& lastMs, const std::function<bool()>& turn)
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    const double gap = now - lastWheelMs;
-    lastWheelMs = now;
+    const double now = clock();
+    const double gap = now - lastMs;
+    lastMs = now;
 
-    // Each wheel turn is a gesture of its own; within a burst only the first one
-    // may record an undo checkpoint.
+    // Each turn is a gesture of its own; within a burst only the first one may record an
+    // undo checkpoint.
     if (undoHistory != nullptr && gap < wheelBurstGapMs)
     {
         const tslv::UndoHistory::ScopedSuppress quiet (*undoHistory);
-        Knob::mouseWheelMove (e, wheel);
-        return;
+        return turn();
     }
-    Knob::mouseWheelMove (e, wheel);
+    return turn();
+}
+
+void KitKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    turnInBurst (lastWheelMs,
+                 [&]
+                 {
+                     Knob::mouseWheelMove (e, wheel);
+                     return true;
+                 });
+}
+
+bool KitKnob::keyPressed (const juce::KeyPress& key)
+{
+    // A held arrow key repeats: its steps are one undo step, as a wheel burst is.
+    if (!isStepKey (key))
+        return Knob::keyPressed (key);
+    return turnInBurst (lastKeyMs, [&] { return Knob::keyPressed (key); });
 }
 
 bool KitKnob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) x, (float) y }) <= size / 2.0f + 4.0f; }

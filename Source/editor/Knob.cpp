@@ -115,6 +115,30 @@ void Knob::mouseDoubleClick (const juce::MouseEvent& e)
         juce::Slider::mouseDoubleClick (e);
 }
 
+bool Knob::isStepKey (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    for (const int code :
+         { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+        if (key.isKeyCode (code))
+            return true;
+    return false;
+}
+
+bool Knob::keyPressed (const juce::KeyPress& key)
+{
+    // The library's slider steps its value on these keys without a drag notification, so
+    // whoever is bound to the knob would see a change outside any gesture (no undo step of
+    // its own, missed by a host writing automation in touch or latch mode).
+    if (!isStepKey (key))
+        return juce::Slider::keyPressed (key);
+
+    const ScopedDragNotification gesture (*this);
+    return juce::Slider::keyPressed (key);
+}
+
 bool Knob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) x, (float) y }) <= size / 2.0f + 4.0f; }
 
 void Knob::paint (juce::Graphics& g) { paintDial (g, centre, size, layout()); }

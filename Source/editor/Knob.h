@@ -25,6 +25,9 @@ public:
     static juce::Rectangle<int> boundsFor (KnobSize knobSize, juce::Point<float> centre, float size);
 
     State state() const;
+
+    /** Whether the slider steps its value on this key (an arrow key with no modifier). */
+    static bool isStepKey (const juce::KeyPress& key);
     Layout layout() const;
 
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -33,6 +36,8 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    /** The arrow keys step the value, each step one change gesture. */
+    bool keyPressed (const juce::KeyPress& key) override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
     void focusGained (FocusChangeType cause) override;

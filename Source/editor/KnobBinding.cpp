@@ -50,7 +50,12 @@ KnobBinding::KnobBinding (juce::RangedAudioParameter& parameterToUse, juce::Slid
     knob.addListener (this);
 }
 
-KnobBinding::~KnobBinding() { knob.removeListener (this); }
+KnobBinding::~KnobBinding()
+{
+    knob.removeListener (this);
+    if (openDrags > 0)
+        parameter.endChangeGesture();
+}
 
 void KnobBinding::pull()
 {
@@ -72,7 +77,15 @@ void KnobBinding::sliderValueChanged (juce::Slider*)
         parameter.setValueNotifyingHost (normalised);
 }
 
-void KnobBinding::sliderDragStarted (juce::Slider*) { parameter.beginChangeGesture(); }
+void KnobBinding::sliderDragStarted (juce::Slider*)
+{
+    if (openDrags++ == 0)
+        parameter.beginChangeGesture();
+}
 
-void KnobBinding::sliderDragEnded (juce::Slider*) { parameter.endChangeGesture(); }
+void KnobBinding::sliderDragEnded (juce::Slider*)
+{
+    if (openDrags > 0 && --openDrags == 0)
+        parameter.endChangeGesture();
+}
 } // namespace brisel

@@ -8,7 +8,9 @@ namespace brisel
     range on the knob, a turn of the knob as one change gesture), except that it does not
     listen to the parameter: the editor calls pull() on the message thread. A host that
     automates on its audio thread therefore reaches no lock and no allocation through the
-    knobs (the library's attachment posts a message from that thread). */
+    knobs (the library's attachment posts a message from that thread). A gesture still
+    open when the binding goes (the editor closed during a drag) is ended then, so the
+    host's edit is never left open. */
 class KnobBinding : private juce::Slider::Listener
 {
 public:
@@ -26,6 +28,7 @@ private:
     juce::RangedAudioParameter& parameter;
     juce::Slider& knob;
     bool pulling = false;
+    int openDrags = 0; // drags begun and not yet ended; one gesture spans them all
 
     JUCE_DECLARE_NON_COPYABLE (KnobBinding)
 };
