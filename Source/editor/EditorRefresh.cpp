@@ -16,8 +16,12 @@ void setValueTextOf (tslvkit::SelectKey& key, juce::RangedAudioParameter* parame
 
 void BriselEditor::parameterValueChanged (int, float)
 {
-    // Any thread, the audio thread included: only raise the flag the next tick takes.
+    // Any thread, the audio thread included: raise the flag the next tick takes. A change
+    // made on the message thread (MIDI learn, undo, A/B, presets, a host calling there)
+    // is shown on that thread's next turn, whatever the tick rate.
     needsRefresh.exchange (true);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        refreshSoon.triggerAsyncUpdate();
 }
 
 juce::String BriselEditor::presetName() const

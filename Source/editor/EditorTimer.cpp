@@ -1,4 +1,5 @@
 #include "editor/BriselEditor.h"
+#include "editor/EditorLayout.h"
 #include "editor/UiTickRate.h"
 
 void BriselEditor::visibilityChanged() { updateTimer(); }
@@ -14,7 +15,8 @@ void BriselEditor::updateTimer()
     }
 
     const auto scale = services.displayScale != nullptr ? services.displayScale (*this) : 1.0;
-    const auto interval = brisel::uiTickIntervalMs (outputMotion.idle, getWidth(), scale);
+    const auto width = juce::roundToInt (contentScale() * (float) brisel::layout::baseWidth);
+    const auto interval = brisel::uiTickIntervalMs (outputMotion.idle, width, scale);
 
     // Restarting at the same interval would shift the timer's phase.
     if (getTimerInterval() != interval)
@@ -23,6 +25,10 @@ void BriselEditor::updateTimer()
 
 void BriselEditor::timerCallback()
 {
+    // The host has opened and shown the window: sizes from now on are the user's.
+    if (!saveSize.isArmed())
+        saveSize.arm();
+
     const auto now = services.nowMs();
     const auto dt = brisel::OutputMotion::stepSeconds (now, lastTickMs);
     lastTickMs = now;
@@ -37,7 +43,11 @@ void BriselEditor::timerCallback()
     inMeter.push (inL, inR, dt);
     outMeter.push (outL, outR, dt);
 
-    if (outputMotion.advance (std::max (outL, outR), dt).idleChanged)
+    // A change from another thread waits for a tick; finding one lifts the idle rate, so
+    // that host automation during silence moves the knobs at the normal rate.
+    const bool idleChanged = outputMotion.advance (std::max (outL, outR), dt).idleChanged;
+    const bool woken = needsRefresh.load() && outputMotion.wake();
+    if (idleChanged || woken)
         updateTimer();
 
     stepArt();

@@ -66,6 +66,14 @@ OutputMotion::Result OutputMotion::advance (float peak, double dt)
     return result;
 }
 
+bool OutputMotion::wake()
+{
+    quietSeconds = 0.0;
+    const bool wasIdle = idle;
+    idle = false;
+    return wasIdle;
+}
+
 float OutputMotion::artLevel() const
 {
     const float level = outEnvelope > 0.0f ? std::max (20.0f * std::log10 (outEnvelope), -100.0f) + 42.0f : -58.0f;

@@ -31,6 +31,10 @@ struct OutputMotion
     /** One tick with the output peak since the previous one. */
     Result advance (float peak, double dt);
 
+    /** Something changed that the editor has yet to show: the quiet time starts again and
+        idling ends. True when the editor was idle. */
+    bool wake();
+
     /** Glow and side-sprite frames (0..12) and the logo step (0..8) for this state. */
     int glowFrame() const;
     int logoStep() const;
