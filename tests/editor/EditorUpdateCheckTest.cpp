@@ -1,3 +1,4 @@
+#include "ModuleThreads.h"
 #include "editor/EditorTexts.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/MenuRows.h"
@@ -96,7 +97,9 @@ TEST (EditorUpdateCheck, UpToDateAndFailureCards)
     }
 }
 
-TEST (EditorUpdateCheck, ClosingTheEditorDuringADownloadStopsTheJob)
+// The host waits for a closing editor on its message thread: closing returns at once and
+// the download stops in the background, leaving no folder and no thread behind.
+TEST (EditorUpdateCheck, ClosingTheEditorDuringADownloadReturnsAtOnceAndTheJobStopsBehind)
 {
     UpdateRig rig;
     const auto installer = CheckerRig::installerBytes (400000);
@@ -104,10 +107,13 @@ TEST (EditorUpdateCheck, ClosingTheEditorDuringADownloadStopsTheJob)
     rig.server.serveInstaller (installer, 4096, 20); // slow: about two seconds
     ASSERT_TRUE (CheckerRig::checkAndStartDownload (rig.checker()));
     ASSERT_EQ (rig.checker().getState(), State::downloading);
+    ASSERT_TRUE (update_test::pumpUntil ([&] { return !rig.server.downloadFolders().isEmpty(); }, 5000));
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     rig.editor.editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1500.0);
-    update_test::pumpFor (100);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 100.0);
+
+    EXPECT_TRUE (tslv::moduleThreads::waitForAll (8000)) << "the job ended by itself";
+    update_test::pumpFor (100); // its hand-backs find no checker
     EXPECT_TRUE (rig.server.downloadFolders().isEmpty());
 }
