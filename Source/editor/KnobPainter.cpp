@@ -75,8 +75,12 @@ void KnobPainter::draw (juce::Graphics& g, juce::Point<float> centre, float size
     const juce::Point<float> c { topLeft.x + bodyExtent / 2.0f, topLeft.y + bodyExtent / 2.0f };
     const float opacity = state.disabled ? 0.45f : 1.0f;
 
+    // A body kept from another scale while a resize goes on is drawn quickly rather than smoothly.
+    const juce::Graphics::ScopedSaveState quality (g);
+    if (cacheScale != scale)
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (opacity);
-    blit (g, body, topLeft, scale);
+    blit (g, body, topLeft, cacheScale);
     g.setOpacity (1.0f);
 
     drawArc (g, c, geometry, proportion, state);
@@ -85,7 +89,7 @@ void KnobPainter::draw (juce::Graphics& g, juce::Point<float> centre, float size
     if (sheen.isValid())
     {
         g.setOpacity (opacity);
-        blit (g, sheen, snappedTopLeft (c, sheenExtent, scale), scale);
+        blit (g, sheen, snappedTopLeft (c, sheenExtent, scale), cacheScale);
         g.setOpacity (1.0f);
     }
     drawRim (g, c, geometry, state);
@@ -93,7 +97,8 @@ void KnobPainter::draw (juce::Graphics& g, juce::Point<float> centre, float size
 
 void KnobPainter::ensureCache (const KnobGeometry& geometry, float scale)
 {
-    if (scale == cacheScale && geometry.size == cacheSize && finish == cacheFinish && body.isValid())
+    const bool sameBody = geometry.size == cacheSize && finish == cacheFinish && body.isValid();
+    if (sameBody && (scale == cacheScale || keepCache))
         return;
 
     cacheScale = scale;

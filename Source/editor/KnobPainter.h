@@ -47,6 +47,9 @@ public:
     juce::Image backdrop; // what lies behind the knob, for the frost of glass windows; optional
     juce::Image frost;    // the blurred backdrop shown in a glass window
     bool lightFrost = false;
+    /** Set while the window is being resized: a body built at another physical scale is drawn
+        scaled instead of being rebuilt for every size on the way. */
+    bool keepCache = false;
 
     // What the cached images were built for.
     float cacheScale = 0.0f;

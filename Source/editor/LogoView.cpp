@@ -47,9 +47,15 @@ LogoView::LogoView (SceneArt& sceneArt, const brisel::Fonts& typefaces, juce::St
 
 LogoView::~LogoView() = default;
 
-void LogoView::moved() { cacheScale = -1.0f; }
+void LogoView::moved() { dropLayers(); }
 
-void LogoView::resized() { cacheScale = -1.0f; }
+void LogoView::resized() { dropLayers(); }
+
+void LogoView::dropLayers()
+{
+    glowImage = lettersImage = {};
+    cacheScale = -1.0f;
+}
 
 juce::Point<float> LogoView::pathOrigin() const { return { 300.0f - (float) getX(), 52.0f - (float) getY() }; }
 
@@ -63,26 +69,17 @@ void LogoView::build (float scale)
 {
     cacheScale = scale;
     const auto pixels = pixelgrid::coveredPixels (getBounds(), scale);
+    layerPixels = pixels;
     const auto toPicture = pixelgrid::localToPicture (getPosition(), pixels, scale);
     const auto m = pathOrigin();
 
-    // The logo's shadow is part of the scene, so the backdrop is the scene alone.
-    backdrop = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
-    {
-        juce::Graphics g (backdrop);
-        g.addTransform (toPicture);
-        art.draw (g, getPosition().toFloat());
-    }
-
     glowImage = silhouetteGlow (toPicture, m, pixels.getWidth(), pixels.getHeight());
-
-    for (auto& frame : frames)
-        frame = {};
 
     lettersImage = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true);
     juce::Graphics g (lettersImage);
     g.addTransform (toPicture);
     drawLetters (g, m);
+    layout().draw (g);
 }
 
 juce::Image LogoView::silhouetteGlow (const juce::AffineTransform& toPicture, juce::Point<float> m, int width,
@@ -166,24 +163,22 @@ brisel::Layout LogoView::layout() const
 void LogoView::paint (juce::Graphics& g)
 {
     const float scale = pixelgrid::scaleOf (g);
-    if (std::abs (scale - cacheScale) > 0.001f)
+    if (std::abs (scale - cacheScale) > 0.001f && !(art.holdPictures && glowImage.isValid()))
         build (scale);
 
-    const auto pixels = pixelgrid::coveredPixels (getBounds(), scale);
-    const int k = juce::jlimit (0, steps, step);
-    auto& frame = frames[(size_t) k];
-    if (frame.isNull())
+    const auto position = getPosition();
+    const bool atScale = std::abs (scale - cacheScale) <= 0.001f;
+    auto draw = [&] (const juce::Image& layer, float opacity)
     {
-        frame = backdrop.createCopy();
-        juce::Graphics composer (frame);
-        composer.setOpacity (glowOpacity (k));
-        composer.drawImageAt (glowImage, 0, 0);
-        composer.setOpacity (1.0f);
-        composer.drawImageAt (lettersImage, 0, 0);
-        composer.addTransform (pixelgrid::localToPicture (getPosition(), pixels, scale));
-        layout().draw (composer);
-    }
+        if (atScale)
+            pixelgrid::blit (g, layer, position, layerPixels, cacheScale, opacity);
+        else
+            pixelgrid::drawScaled (g, layer, position, layerPixels, cacheScale, opacity);
+    };
 
-    pixelgrid::blit (g, frame, getPosition(), pixels, scale);
+    // The logo's shadow is part of the scene's picture.
+    art.draw (g, position.toFloat());
+    draw (glowImage, glowOpacity (step));
+    draw (lettersImage, 1.0f);
 }
 } // namespace motion

@@ -2,17 +2,15 @@
 
 // The header logo: "CORVANTH" in chrome letters cut by slanted hairlines, a magenta
 // star in the round letter and a small cyan twinkle, over a soft accent glow whose
-// strength follows the output level, with the subtitle underneath. The scene, the
-// blurred glow and the letters are rendered once per physical pixel scale; each of
-// the nine glow strengths is composed from them on first use and then only blitted.
+// strength follows the output level, with the subtitle underneath. The blurred glow and
+// the letters are rendered once per physical pixel scale and drawn over the scene's
+// picture at each paint, the glow at the strength the output level asks for.
 
 #include "editor/Fonts.h"
 #include "editor/LayoutRecords.h"
 #include "editor/SceneArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <array>
 
 namespace motion
 {
@@ -29,7 +27,7 @@ public:
     void moved() override;
     void resized() override;
 
-    /** Renders the backdrop, glow and letter layers for a physical scale and drops the composed frames. */
+    /** Renders the glow and letter layers (the subtitle with the letters) for a physical scale. */
     void build (float scale);
 
     /** The accent silhouette of the letters blurred by drawing it at a sixth of the size and
@@ -49,19 +47,19 @@ public:
     SceneArt& art;
     const brisel::Fonts* fonts;
     juce::String title;
-    juce::Path letters;                        // every letter but the round one
-    juce::Path ring;                           // the round letter: outer contour and counter
-    juce::Path star;                           // inside the ring
-    juce::Path twinkle;                        // up and right of the ring
-    juce::Path cuts;                           // eleven slanted hairlines through the letters
-    juce::Image backdrop;                      // RGB: the scene behind the logo
-    juce::Image glowImage;                     // ARGB: the blurred accent silhouette
-    juce::Image lettersImage;                  // ARGB: the chrome wordmark
-    std::array<juce::Image, steps + 1> frames; // composed pictures by step
+    juce::Path letters;               // every letter but the round one
+    juce::Path ring;                  // the round letter: outer contour and counter
+    juce::Path star;                  // inside the ring
+    juce::Path twinkle;               // up and right of the ring
+    juce::Path cuts;                  // eleven slanted hairlines through the letters
+    juce::Image glowImage;            // ARGB: the blurred accent silhouette
+    juce::Image lettersImage;         // ARGB: the chrome wordmark and the subtitle
+    juce::Rectangle<int> layerPixels; // the physical pixels the layers cover
     float cacheScale = -1.0f;
     int step = 0; // glow strength 0..8, written by the editor
 
 private:
+    void dropLayers();
     /** Where the path origin, base point (300, 52), lies in this view's units. */
     juce::Point<float> pathOrigin() const;
 };

@@ -33,14 +33,31 @@ juce::Point<float> originOnGrid (juce::Point<int> viewPosition, float scale)
     return { (std::round (origin.x) - origin.x) / scale, (std::round (origin.y) - origin.y) / scale };
 }
 
-void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
-           float scale)
+namespace
 {
-    const juce::Graphics::ScopedSaveState restore (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
-                                         .translated ((float) pixels.getX() / scale - (float) viewPosition.x,
-                                                      (float) pixels.getY() / scale - (float) viewPosition.y));
+    void drawPicture (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition,
+                      juce::Rectangle<int> pixels, float scale, float opacity,
+                      juce::Graphics::ResamplingQuality quality)
+    {
+        const juce::Graphics::ScopedSaveState restore (g);
+        g.setImageResamplingQuality (quality);
+        g.setOpacity (opacity);
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
+                                             .translated ((float) pixels.getX() / scale - (float) viewPosition.x,
+                                                          (float) pixels.getY() / scale - (float) viewPosition.y));
+    }
+} // namespace
+
+void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
+           float scale, float opacity)
+{
+    drawPicture (g, picture, viewPosition, pixels, scale, opacity, juce::Graphics::lowResamplingQuality);
+}
+
+void drawScaled (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition,
+                 juce::Rectangle<int> pixels, float pictureScale, float opacity)
+{
+    // Only while a resize goes on, where speed matters more than smoothness.
+    drawPicture (g, picture, viewPosition, pixels, pictureScale, opacity, juce::Graphics::lowResamplingQuality);
 }
 } // namespace motion::pixelgrid

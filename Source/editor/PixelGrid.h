@@ -30,5 +30,10 @@ juce::Point<float> originOnGrid (juce::Point<int> viewPosition, float scale);
 
 /** Draws such a picture in the view's paint: a plain blit onto whole pixels. */
 void blit (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition, juce::Rectangle<int> pixels,
-           float scale);
+           float scale, float opacity = 1.0f);
+
+/** Draws such a picture made at another scale (while a resize settles), resampled to the
+    view's place and size. */
+void drawScaled (juce::Graphics& g, const juce::Image& picture, juce::Point<int> viewPosition,
+                 juce::Rectangle<int> pixels, float pictureScale, float opacity = 1.0f);
 } // namespace motion::pixelgrid

@@ -4,13 +4,14 @@
 #include "editor/Palette.h"
 #include "editor/PixelGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr float sameScale = 0.001f;
 
-SceneArt::Scaled picture (juce::Image x1, juce::Image x2, juce::Rectangle<float> bounds)
+SceneArt::Scaled scaledPicture (juce::Image x1, juce::Image x2, juce::Rectangle<float> bounds)
 {
     SceneArt::Scaled scaled;
     scaled.x1 = std::move (x1);
@@ -21,7 +22,7 @@ SceneArt::Scaled picture (juce::Image x1, juce::Image x2, juce::Rectangle<float>
 
 SceneArt::Scaled spritePicture (const juce::String& name, juce::Rectangle<float> bounds)
 {
-    return picture (SceneArt::sprite (name, "1x"), SceneArt::sprite (name, "2x"), bounds);
+    return scaledPicture (SceneArt::sprite (name, "1x"), SceneArt::sprite (name, "2x"), bounds);
 }
 
 void fillFallbackScene (juce::Graphics& g, juce::Point<float> o)
@@ -68,6 +69,13 @@ juce::Image& SceneArt::Scaled::imageFor (float scale)
     if (cache.isValid() && std::abs (scale - cacheScale) <= sameScale)
         return cache;
 
+    if (holding != nullptr && *holding)
+    {
+        if (cache.isValid())
+            return cache;
+        return (scale > 1.0f && x2.isValid()) || x1.isNull() ? x2 : x1;
+    }
+
     const auto& source = (scale > 1.0f && x2.isValid()) ? x2 : (x1.isValid() ? x1 : x2);
     const int width = juce::jmax (1, juce::roundToInt (bounds.getWidth() * scale));
     const int height = juce::jmax (1, juce::roundToInt (bounds.getHeight() * scale));
@@ -88,7 +96,8 @@ void SceneArt::Scaled::draw (juce::Graphics& g, juce::Point<float> origin, float
     const float pixelsPerUnit = (float) image.getWidth() / bounds.getWidth();
 
     const juce::Graphics::ScopedSaveState restore (g);
-    g.setImageResamplingQuality (std::abs (pixelsPerUnit - scale) < sameScale
+    const bool held = holding != nullptr && *holding;
+    g.setImageResamplingQuality (std::abs (pixelsPerUnit - scale) < sameScale || held
                                      ? juce::Graphics::lowResamplingQuality
                                      : juce::Graphics::mediumResamplingQuality);
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
@@ -97,13 +106,15 @@ void SceneArt::Scaled::draw (juce::Graphics& g, juce::Point<float> origin, float
 }
 
 SceneArt::SceneArt() :
-    scene (picture (image ("scene@1x.jpg"), image ("scene@2x.jpg"), { 0.0f, 40.0f, 960.0f, 504.0f })),
+    scene (scaledPicture (image ("scene@1x.jpg"), image ("scene@2x.jpg"), { 0.0f, 40.0f, 960.0f, 504.0f })),
     glow (spritePicture ("glow", { 300.0f, 152.0f, 360.0f, 258.0f })),
     sparkleLeftA (spritePicture ("sparkle-left-a", { 16.0f, 46.0f, 260.0f, 160.0f })),
     sparkleLeftB (spritePicture ("sparkle-left-b", { 16.0f, 46.0f, 260.0f, 160.0f })),
     sparkleRightA (spritePicture ("sparkle-right-a", { 684.0f, 46.0f, 260.0f, 160.0f })),
     sparkleRightB (spritePicture ("sparkle-right-b", { 684.0f, 46.0f, 260.0f, 160.0f }))
 {
+    for (auto* scaled : { &scene, &glow, &sparkleLeftA, &sparkleLeftB, &sparkleRightA, &sparkleRightB })
+        scaled->holding = &holdPictures;
 }
 
 juce::Image SceneArt::image (const juce::String& fileName)
@@ -136,10 +147,52 @@ juce::Image SceneArt::withMask (const juce::Image& colour, const juce::Image& ma
 
 void SceneArt::draw (juce::Graphics& g, juce::Point<float> origin)
 {
+    const float scale = motion::pixelgrid::scaleOf (g);
+    const bool sameShades =
+        std::equal (shades.begin(), shades.end(), pictureShades.begin(), pictureShades.end(),
+                    [] (const Shade& a, const Shade& b) { return a.x == b.x && a.y == b.y && a.radius == b.radius; });
+    const bool atScale = std::abs (scale - pictureScale) < sameScale;
+
+    if (picture.isNull() || !sameShades || (!atScale && !holdPictures))
+    {
+        const juce::Rectangle<int> base (0, 0, 960, 600);
+        const auto pixels = motion::pixelgrid::coveredPixels (base, scale);
+        picture = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true);
+        pictureScale = scale;
+        pictureShades = shades;
+        juce::Graphics painter (picture);
+        painter.addTransform (juce::AffineTransform::scale (scale));
+        render (painter, {});
+    }
+
+    const juce::Graphics::ScopedSaveState restore (g);
+    // Resampled only while a resize goes on, where speed matters more than smoothness.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture,
+                            juce::AffineTransform::scale (1.0f / pictureScale).translated (-origin.x, -origin.y));
+}
+
+void SceneArt::render (juce::Graphics& g, juce::Point<float> origin) const
+{
     if (scene.x1.isValid() || scene.x2.isValid())
-        scene.draw (g, origin, 1.0f);
+    {
+        // Straight from the 1x or 2x picture: the scene is only ever used through this picture.
+        const float scale = motion::pixelgrid::scaleOf (g);
+        const auto& source = (scale > 1.0f && scene.x2.isValid()) || scene.x1.isNull() ? scene.x2 : scene.x1;
+        const float pixelsPerUnit = (float) source.getWidth() / scene.bounds.getWidth();
+        const juce::Graphics::ScopedSaveState restore (g);
+        g.setImageResamplingQuality (std::abs (pixelsPerUnit - scale) < sameScale
+                                         ? juce::Graphics::lowResamplingQuality
+                                         : juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (source,
+                                juce::AffineTransform::scale (1.0f / pixelsPerUnit)
+                                    .translated (scene.bounds.getX() - origin.x, scene.bounds.getY() - origin.y));
+    }
     else
+    {
         fillFallbackScene (g, origin);
+    }
 
     for (const auto& shade : shades)
         fillShade (g, shade, origin);

@@ -1,15 +1,14 @@
 #pragma once
 
 // One animated sprite (the glow behind the logo, a sparkle in a top corner) over its
-// own piece of the scene. An opaque view: it draws the scene under itself, so the
-// editor never repaints what lies behind it. Each opacity step is composed once per
-// physical pixel scale and then only blitted.
+// own piece of the scene. An opaque view: it blits the scene's picture under itself, so
+// the editor never repaints what lies behind it, and draws the sprite over it at the
+// step's opacity: nothing is made for a step but what is shown.
 
 #include "editor/SceneArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 
 namespace motion
@@ -26,17 +25,12 @@ public:
     ~SpriteView() override;
 
     void paint (juce::Graphics& g) override;
-    /** The cached pictures belong to one place and size: moving or resizing drops them. */
-    void moved() override;
-    void resized() override;
 
     SceneArt& art;
     Provider provider;
-    juce::Rectangle<float> area;                              // the view's bounds in the base layout
-    float cacheScale = -1.0f;                                 // the physical scale of the composed frames
-    int frame = 0;                                            // opacity step 0..12, written by the editor
-    int variant = 0;                                          // 0 or 1, passed to the provider
-    std::array<std::array<juce::Image, steps + 1>, 2> frames; // composed [variant][frame] at cacheScale
+    juce::Rectangle<float> area; // the view's bounds in the base layout
+    int frame = 0;               // opacity step 0..12, written by the editor
+    int variant = 0;             // 0 or 1, passed to the provider
 };
 
 /** The glow behind the logo: the same picture for both variants. */

@@ -119,8 +119,19 @@ TEST (KnobPainterTest, TheBodyIsRebuiltOnlyForANewScaleSizeOrFinish)
 
     painter.finish = Finish::flat;
     render (painter, 2.0f, { 120, 120 }, 140, 0.7f);
-    EXPECT_NE (pixelsOf (painter.body), smaller);
+    const auto* flat = pixelsOf (painter.body);
+    EXPECT_NE (flat, smaller);
     EXPECT_EQ (painter.cacheFinish, Finish::flat);
+
+    // While a resize goes on the body of the last scale is drawn scaled, not rebuilt.
+    painter.keepCache = true;
+    const auto kept = render (painter, 1.5f, { 120, 120 }, 140, 0.7f);
+    EXPECT_EQ (pixelsOf (painter.body), flat);
+    EXPECT_EQ (painter.cacheScale, 2.0f);
+    EXPECT_GT (kept.getPixelAt (180, 180).getAlpha(), 200) << "drawn at its place all the same";
+    painter.keepCache = false;
+    render (painter, 1.5f, { 120, 120 }, 140, 0.7f);
+    EXPECT_EQ (painter.cacheScale, 1.5f);
 }
 
 // Where no live layer covers it, the drawn knob is the cached body pixel for

@@ -1,5 +1,5 @@
 // The header logo: the generated outlines keep the word box, ring, stars and cuts,
-// the glow step is clamped, and the layers and frames are built once per scale.
+// the glow step is clamped, and the layers are built once per scale.
 
 #include "SceneFixture.h"
 
@@ -76,14 +76,15 @@ struct LogoViewTest : testing::Test
 
 TEST_F (LogoViewTest, ClampsItsStepAndBrightensTheGlowWithIt)
 {
-    logo.step = -3;
-    scene.render (1.0f);
-    EXPECT_TRUE (logo.frames[0].isValid());
-    logo.step = 12;
-    scene.render (1.0f);
-    EXPECT_TRUE (logo.frames[8].isValid());
-    for (int k = 1; k < 8; ++k)
-        EXPECT_TRUE (logo.frames[(size_t) k].isNull());
+    auto shownAt = [this] (int step)
+    {
+        logo.step = step;
+        return scene.render (1.0f);
+    };
+    const auto area = logo.getBounds();
+    EXPECT_EQ (scene_fixture::largestDifference (shownAt (-3), shownAt (0), area), 0);
+    EXPECT_EQ (scene_fixture::largestDifference (shownAt (12), shownAt (8), area), 0);
+    EXPECT_GT (scene_fixture::largestDifference (shownAt (8), shownAt (0), area), 4);
 
     EXPECT_NEAR (motion::LogoView::glowOpacity (0), 0.527f, 0.0005f);
     EXPECT_NEAR (motion::LogoView::glowOpacity (8), 0.713f, 0.0005f);
@@ -91,29 +92,25 @@ TEST_F (LogoViewTest, ClampsItsStepAndBrightensTheGlowWithIt)
     EXPECT_EQ (motion::LogoView::glowOpacity (9), motion::LogoView::glowOpacity (8));
 }
 
-TEST_F (LogoViewTest, BuildsItsLayersOncePerScaleAndEachFrameOnce)
+TEST_F (LogoViewTest, BuildsItsLayersOncePerScaleWhateverTheStep)
 {
     logo.step = 2;
     scene.render (1.25f);
-    const auto backdrop = logo.backdrop, glow = logo.glowImage, letters = logo.lettersImage;
-    const auto two = logo.frames[2];
-    ASSERT_TRUE (two.isValid());
-    EXPECT_EQ (two.getBounds(), juce::Rectangle<int> (500, 130));
+    const auto glow = logo.glowImage, letters = logo.lettersImage;
+    ASSERT_TRUE (letters.isValid());
+    EXPECT_EQ (letters.getBounds(), juce::Rectangle<int> (500, 130));
 
-    logo.step = 5;
-    scene.render (1.25f);
-    logo.step = 2;
-    scene.render (1.25f);
-    EXPECT_TRUE (sharesPixels (logo.backdrop, backdrop));
+    for (int step = 0; step <= 8; ++step)
+    {
+        logo.step = step;
+        scene.render (1.25f);
+    }
     EXPECT_TRUE (sharesPixels (logo.glowImage, glow));
     EXPECT_TRUE (sharesPixels (logo.lettersImage, letters));
-    EXPECT_TRUE (sharesPixels (logo.frames[2], two)) << "redrawn although nothing changed";
-    EXPECT_TRUE (logo.frames[5].isValid());
 
     scene.render (2.0f);
-    EXPECT_FALSE (sharesPixels (logo.backdrop, backdrop));
+    EXPECT_FALSE (sharesPixels (logo.lettersImage, letters));
     EXPECT_EQ (logo.lettersImage.getBounds(), juce::Rectangle<int> (800, 208));
-    EXPECT_TRUE (logo.frames[5].isNull()) << "a new scale drops the composed frames";
 }
 
 // The letters, stars and subtitle are the same at every step; only the glow around them changes.

@@ -1,5 +1,5 @@
-// The sprite views: frame 0 is the scene itself, frames and variants are composed
-// once per scale and then reused, and a missing sprite leaves only the scene.
+// The sprite views: frame 0 is the scene itself, the sprite of the variant shows at the
+// frame's strength over the scene's one picture, and a missing sprite leaves only the scene.
 
 #include "SceneFixture.h"
 
@@ -55,7 +55,6 @@ TEST_F (SpriteViewTest, FrameZeroIsTheSceneWhateverTheVariant)
                     SCOPED_TRACE (juce::String (scale) + " " + sprite->getBounds().toString() + " variant " +
                                   juce::String (variant) + " frame " + juce::String (frame));
                     EXPECT_LE (largestDifference (shown, background, pixelsOf (*sprite, scale)), 1);
-                    EXPECT_TRUE (sprite->frames[1][0].isNull()) << "frame 0 is one picture for both variants";
                 }
             }
     }
@@ -94,32 +93,27 @@ TEST_F (SpriteViewTest, ShowsTheSpriteOfItsVariantAndClampsTheFrame)
         EXPECT_GT (largestDifference (fullA, fullB, pixelsOf (*sparkle, scale)), 60) << "two sparkles";
 }
 
-TEST_F (SpriteViewTest, ComposesEachFrameOncePerScale)
+// Steps and variants make no pictures: every view blits the scene's one picture, made
+// once per scale, and draws its sprite over it.
+TEST_F (SpriteViewTest, StepsMakeNoPicturesAndTheSceneIsRenderedOncePerScale)
 {
     auto& view = scene.sparkleL;
     view.frame = 7;
     view.variant = 1;
     scene.render (1.25f);
-    const auto seven = view.frames[1][7];
-    ASSERT_TRUE (seven.isValid());
-    EXPECT_EQ (seven.getBounds(), juce::Rectangle<int> (325, 201)) << "rows 57.5 to 257.5 touch 201 pixels";
+    const auto picture = scene.art.picture;
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (1200, 750));
 
-    view.frame = 3;
-    scene.render (1.25f);
-    view.frame = 7;
-    scene.render (1.25f);
-    EXPECT_TRUE (sharesPixels (view.frames[1][7], seven)) << "redrawn although nothing changed";
-    EXPECT_TRUE (view.frames[1][3].isValid());
+    for (int frame = 0; frame <= 12; ++frame)
+    {
+        view.frame = frame;
+        scene.render (1.25f);
+    }
+    EXPECT_TRUE (sharesPixels (scene.art.picture, picture)) << "rendered again although the scale stayed";
 
     scene.render (2.0f);
-    EXPECT_FALSE (sharesPixels (view.frames[1][7], seven));
-    EXPECT_EQ (view.frames[1][7].getBounds(), juce::Rectangle<int> (520, 320));
-    EXPECT_TRUE (view.frames[1][3].isNull()) << "a new scale drops the other frames";
-
-    const auto atTwo = view.frames[1][7];
-    view.setTopLeftPosition (20, 50);
-    scene.render (2.0f);
-    EXPECT_FALSE (sharesPixels (view.frames[1][7], atTwo)) << "moved over another piece of the scene";
+    EXPECT_EQ (scene.art.picture.getBounds(), juce::Rectangle<int> (1920, 1200));
 }
 
 TEST_F (SpriteViewTest, AMissingSpriteShowsOnlyTheScene)
