@@ -155,8 +155,9 @@ BriselEditor::BriselEditor (TSLVProcessor& p, brisel::EditorServices servicesToU
     const auto scale = windowsize::load (texts::settingsName);
     setSize (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
 
-    saveSize.save = [this] { windowsize::save (texts::settingsName, (float) getWidth() / (float) baseWidth); };
-    saveSize.armed = true;
+    saveSize.save = [] (float shown) { windowsize::save (texts::settingsName, shown); };
+    saveSize.shownScale = [this] { return contentScale(); };
+    saveSize.opened (contentScale()); // armed at the first tick, once the host has shown the window
 
     updateTimer();
 }
@@ -166,9 +167,11 @@ BriselEditor::~BriselEditor()
     // A size set just before closing is kept: a save still waiting runs now.
     saveSize.flush();
     stopTimer();
+    resizeSettle.stopTimer();
 
     for (auto* parameter : processor.getParameters())
         parameter->removeListener (this);
+    refreshSoon.cancelPendingUpdate();
 
     processor.midiLearn.onStateChange = nullptr;
     if (processor.midiLearn.state != MidiLearnManager::idle)
@@ -189,6 +192,8 @@ void BriselEditor::makeKnob (std::unique_ptr<tslvkit::KitKnob>& slot, const char
     auto& knob = *slot;
     knob.setTooltip (tooltip);
     knob.undoHistory = &processor.undo;
+    if (services.nowMs != nullptr)
+        knob.clock = services.nowMs;
 
     auto* parameter = processor.parameters.getParameter (paramID);
     jassert (parameter != nullptr);

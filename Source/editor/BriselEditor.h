@@ -82,6 +82,8 @@ public:
 
     // Size
     void setScale (float scale);
+    /** The scale of the base layout in the window: the one that fits both sides. */
+    float contentScale() const;
     bool sizeFits (float scale) const;
 
     // Refresh
@@ -138,6 +140,9 @@ private:
                       const juce::String& tooltip);
     void installKnobTexts();
     void stepArt();
+    /** While a resize goes on, the pictures of the art, logo and knobs are drawn scaled
+        instead of being rebuilt at every size on the way. */
+    void holdPictures (bool hold);
 
     /** Writes the current settings to a file without asking. */
     bool writePresetFile (const juce::File& file);
@@ -170,10 +175,31 @@ private:
     juce::TooltipWindow tooltips;
     juce::RangedAudioParameter* bypassParam = nullptr;
     std::atomic<bool> needsRefresh { true };
+
+    /** Runs refreshAll on the message thread's next turn: a change made on that thread
+        shows at once instead of at the next tick. */
+    struct RefreshSoon : juce::AsyncUpdater
+    {
+        explicit RefreshSoon (BriselEditor& owner) : editor (owner) {}
+        void handleAsyncUpdate() override { editor.refreshAll(); }
+        BriselEditor& editor;
+    };
+    RefreshSoon refreshSoon { *this };
     juce::String learnTarget;
     brisel::OutputMotion outputMotion;
     double lastTickMs = 0.0;
     SaveSize saveSize;
+
+    /** Lets the pictures be rebuilt once the window has kept its size for a moment. */
+    struct ResizeSettle : juce::Timer
+    {
+        static constexpr int quietMs = 200;
+        explicit ResizeSettle (BriselEditor& owner) : editor (owner) {}
+        void timerCallback() override;
+        BriselEditor& editor;
+    };
+    ResizeSettle resizeSettle { *this };
+    float lastContentScale = 0.0f;
     orlennotices::Overlay notices;
     orlensound::update::UpdateChecker updates;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace editor_test;
 using P = EditorProbe;
 
@@ -78,6 +80,7 @@ TEST (EditorWindow, RemembersTheSizeHalfASecondAfterResizingOrWhenClosedSooner)
     TSLVProcessor processor;
     {
         BriselEditor editor (processor);
+        P::tick (editor); // shown and ticking: the opening is over
         EXPECT_FALSE (settings.exists()) << "opening saves nothing";
 
         editor.setSize (1000, 625);
@@ -91,6 +94,60 @@ TEST (EditorWindow, RemembersTheSizeHalfASecondAfterResizingOrWhenClosedSooner)
     BriselEditor reopened (processor);
     EXPECT_EQ (reopened.getWidth(), 1440);
     EXPECT_EQ (reopened.getHeight(), 900);
+}
+
+// The host's own sizing of its window while it opens is not the user's choice, and a
+// plug-in that only shows itself writes nothing to the user's home.
+TEST (EditorWindow, OpeningAndClosingWithoutAResizeWritesNothing)
+{
+    core_test::TemporaryHome home;
+    const auto settings = windowsize::options ("TessalineVocals").getDefaultFile();
+    TSLVProcessor processor;
+    {
+        BriselEditor editor (processor);
+        editor.setSize (1200, 750); // the host sizes its window while opening
+        editor.setSize (960, 600);
+        P::tick (editor);
+        editor.setSize (960, 600); // and again once shown, to the size it has
+        core_test::pumpMessagesUntil ([] { return false; }, 700);
+    }
+    EXPECT_FALSE (settings.exists());
+
+    // With a remembered size, the same: the file is not written again.
+    windowsize::save ("TessalineVocals", 1.25f);
+    const auto written = settings.getLastModificationTime();
+    juce::Thread::sleep (20);
+    {
+        BriselEditor editor (processor);
+        P::tick (editor);
+        editor.setSize (1199, 750); // a host that sizes its window back and forth once shown
+        editor.setSize (1200, 750);
+    }
+    EXPECT_EQ (settings.getLastModificationTime(), written);
+}
+
+// A host may refuse a size the editor asks for (keeping its window's size, or sizing
+// the editor back): the user's choice is still what the next opening uses.
+TEST (EditorWindow, AChosenSizeTheHostRefusesIsStillRemembered)
+{
+    core_test::TemporaryHome home;
+    windowsize::save ("TessalineVocals", 1.25f);
+    TSLVProcessor processor;
+    {
+        BriselEditor editor (processor);
+        P::tick (editor);
+        ASSERT_EQ (editor.getWidth(), 1200);
+        editor.setScale (1.0f);     // "100 %" from the settings menu
+        editor.setSize (1200, 750); // the host answers with the size its window keeps
+        core_test::pumpMessagesUntil ([] { return false; }, 700);
+        EXPECT_EQ (editor.getWidth(), 1200);
+        EXPECT_FLOAT_EQ (windowsize::load ("TessalineVocals"), 1.0f);
+
+        editor.setScale (0.75f); // and chosen again, closed within the wait
+        editor.setSize (1200, 750);
+    }
+    BriselEditor reopened (processor);
+    EXPECT_EQ (reopened.getWidth(), 720);
 }
 
 TEST (EditorWindow, EverythingSitsWhereTheBaseLayoutPutsIt)
@@ -162,15 +219,64 @@ TEST (EditorWindow, TheTitleFitsLeftOfTheHeaderKeys)
     EXPECT_EQ (title.justification, juce::Justification::centredLeft);
 }
 
-TEST (EditorWindow, AWindowOfAnotherShapeShowsBlackWhereTheContentEnds)
+TEST (EditorWindow, AWindowOfAnotherShapeShowsTheWholeLayoutCentredOnBlack)
 {
     EditorRig rig;
     auto& e = rig.e();
     e.setSize (960, 700); // taller than the designed 1.6
     const auto shot = e.createComponentSnapshot (e.getLocalBounds());
-    const auto below = shot.getPixelAt (480, 650);
-    EXPECT_EQ (below.getARGB(), 0xff000000u);
+    EXPECT_EQ (shot.getPixelAt (480, 20).getARGB(), 0xff000000u); // above and below the layout
+    EXPECT_EQ (shot.getPixelAt (480, 680).getARGB(), 0xff000000u);
     EXPECT_NE (shot.getPixelAt (480, 300).getARGB(), 0xff000000u); // the scene itself
+}
+
+// Hosts that force a window of their own shape: the whole layout fits inside it, footer
+// included, centred; a window of 0 or 1 pixels leaves the layout's transform usable.
+TEST (EditorWindow, TheLayoutFitsWhateverSizeTheHostGives)
+{
+    EditorRig rig;
+    auto& e = rig.e();
+    struct Case
+    {
+        int width, height;
+        float scale;
+        juce::Point<float> offset;
+    };
+    const Case cases[] = {
+        { 2000, 600, 1.0f, { 520.0f, 0.0f } },        { 1920, 1200, 2.0f, { 0.0f, 0.0f } },
+        { 960, 1000, 1.0f, { 0.0f, 200.0f } },        { 1600, 600, 1.0f, { 320.0f, 0.0f } },
+        { 1200, 400, 2.0f / 3.0f, { 280.0f, 0.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        e.setSize (c.width, c.height);
+        const auto t = P::content (e).getTransform();
+        EXPECT_NEAR (t.mat00, c.scale, 1.0e-6f);
+        EXPECT_NEAR (t.mat11, c.scale, 1.0e-6f);
+        EXPECT_NEAR (t.mat02, c.offset.x, 0.5f);
+        EXPECT_NEAR (t.mat12, c.offset.y, 0.5f);
+
+        // Every control the footer holds is inside the window.
+        const juce::Component* footer[] = { &P::engageKey (e), &P::outMeter (e), &P::lowLatencyKey (e),
+                                            e.knobFor ("mix") };
+        for (const auto* c : footer)
+            EXPECT_TRUE (e.getLocalBounds().contains (e.getLocalArea (c, c->getLocalBounds()))) << c->getName();
+    }
+
+    for (const int side : { 0, 1 })
+    {
+        SCOPED_TRACE (side);
+        e.setSize (side, side);
+        const auto t = P::content (e).getTransform();
+        EXPECT_TRUE (std::isfinite (t.getDeterminant()) && t.getDeterminant() > 0.0f);
+        const auto inLayout = P::content (e).getLocalPoint (&e, juce::Point<float> (0.5f, 0.5f));
+        EXPECT_TRUE (std::isfinite (inLayout.x) && std::isfinite (inLayout.y));
+        EXPECT_TRUE (std::isfinite (P::lookAndFeel (e)->uiScale));
+        juce::Image image (juce::Image::RGB, 4, 4, true);
+        juce::Graphics g (image);
+        e.paintEntireComponent (g, false);
+    }
 }
 
 TEST (EditorWindow, TheSettingsMenuSizesTheWindowOpensNoticesAndTheAboutBox)

@@ -1,7 +1,7 @@
 // The remembered window size: the settings file under a temporary home folder,
 // what loads from each stored text, what is stored, and the debounced saver as the
-// editor wires it (first size unsaved, a burst of resizes saving once, a close
-// within the wait still saving).
+// editor wires it (sizes while opening unsaved, a burst of resizes saving once, a close
+// within the wait still saving, a chosen size saved whatever the host does).
 
 #include "editor/WindowSize.h"
 #include "editor/SaveSize.h"
@@ -44,8 +44,9 @@ struct WindowSizeFixture : testing::Test
     }
 };
 
-// The editor's use of the saver: load once, take that size unarmed, then arm; every
-// resize restarts the wait. Its destructor does nothing more than the editor's does.
+// The editor's use of the saver: load once, take that size, tell the saver, and arm it
+// once shown (here at once); every resize restarts the wait. Its destructor does nothing
+// more than the editor's does.
 struct StandInEditor : juce::Component
 {
     windowsize::SaveSize saveSize;
@@ -56,13 +57,15 @@ struct StandInEditor : juce::Component
     {
         const float s = windowsize::load (appName);
         setSize (juce::roundToInt (960 * s), juce::roundToInt (600 * s));
-        saveSize.save = [this]
+        saveSize.save = [this] (float scale)
         {
             ++saves;
             savedAt = juce::Time::getMillisecondCounter();
-            windowsize::save (appName, (float) getWidth() / 960.0f);
+            windowsize::save (appName, scale);
         };
-        saveSize.armed = true;
+        saveSize.shownScale = [this] { return (float) getWidth() / 960.0f; };
+        saveSize.opened ((float) getWidth() / 960.0f);
+        saveSize.arm();
     }
 
     void resized() override
@@ -196,27 +199,53 @@ TEST_F (WindowSizeSaver, ClosingWithinTheWaitStillSaves)
     EXPECT_EQ (reopened.getWidth(), 1440);
 }
 
-TEST_F (WindowSizeSaver, FlushSavesOnlyWhatIsWaiting)
+TEST_F (WindowSizeSaver, SavesOnlyTheUsersSizesAndOnlyWhenTheyDiffer)
 {
-    int saves = 0;
+    std::vector<float> saved;
+    float shown = 1.0f;
     windowsize::SaveSize saver;
-    saver.save = [&] { ++saves; };
+    saver.save = [&] (float scale) { saved.push_back (scale); };
+    saver.shownScale = [&] { return shown; };
+    saver.opened (1.0f);
 
-    saver.sizeChanged(); // not armed yet: nothing waits
-    saver.flush();
-    EXPECT_EQ (saves, 0);
+    // While the editor opens, resizes start no wait: that is the host sizing its window.
+    shown = 1.25f;
+    saver.sizeChanged();
+    EXPECT_FALSE (saver.isTimerRunning());
+    saver.arm();
 
-    saver.armed = true;
+    // From now on a size other than the stored one is saved once; the stored one is not.
+    shown = 1.0f;
     saver.sizeChanged();
     saver.flush();
-    EXPECT_EQ (saves, 1);
-    EXPECT_FALSE (saver.isTimerRunning());
-    saver.flush();
-    EXPECT_EQ (saves, 1);
-
+    EXPECT_TRUE (saved.empty());
+    shown = 1.5f;
     saver.sizeChanged();
-    saver.save = nullptr; // an empty action is allowed
     saver.flush();
-    EXPECT_FALSE (saver.isTimerRunning());
+    saver.flush(); // nothing waits any more
+    EXPECT_EQ (saved, std::vector<float> { 1.5f });
+    shown = 1.50002f; // the same size in the file's four decimals
+    saver.sizeChanged();
+    saver.flush();
+    EXPECT_EQ (saved.size(), 1u);
+
+    // A size the user chose wins over the one the host keeps the window at...
+    saver.chosen (0.75f);
+    saver.sizeChanged();
+    saver.flush();
+    EXPECT_EQ (saved.back(), 0.75f);
+    // ...and later resizes are the user's again.
+    saver.sizeChanged();
+    saver.flush();
+    EXPECT_EQ (saved.back(), 1.50002f);
+
+    // A choice counts even before the saver is armed; an empty action is allowed.
+    windowsize::SaveSize fresh;
+    fresh.opened (1.0f);
+    fresh.save = nullptr;
+    fresh.chosen (2.0f);
+    EXPECT_TRUE (fresh.isTimerRunning());
+    fresh.flush();
+    EXPECT_FALSE (fresh.isTimerRunning());
 }
 } // namespace

@@ -46,4 +46,5 @@ struct EditorProbe
     static motion::LogoView& logo (E& e) { return e.logo; }
     static SceneArt& art (E& e) { return e.art; }
     static E::SaveSize& saveSize (E& e) { return e.saveSize; }
+    static bool picturesHeld (E& e) { return e.art.holdPictures; }
 };
