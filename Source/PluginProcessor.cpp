@@ -89,6 +89,14 @@ TSLVProcessor::TSLVProcessor() :
 
     undo.tagGetter = [this] { return presetTag(); };
     undo.tagSetter = [this] (const juce::String& tag) { applyPresetTag (tag); };
+
+    // The tree's listener list for a parameter makes room for its iteration bookkeeping the
+    // first time it calls out, which would otherwise be the host's first automation of that
+    // parameter on the audio thread. Calling out once here, where nothing listens yet, keeps
+    // that allocation off the audio thread.
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+
     ++liveInstances;
 }
 

@@ -1,31 +1,59 @@
-# Libraries the plug-in links besides JUCE. Everything that is not part of a
-# normal desktop system is linked statically, so the bundle stands on its own.
+# The libraries the plug-in is built on. JUCE, Rubber Band, Q and Monocypher come from their
+# pinned upstream sources (cmake/PinnedSources.cmake) and are compiled into the plug-in, so the
+# bundle stands on its own.
+include("${CMAKE_CURRENT_LIST_DIR}/PinnedSources.cmake")
+find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
-# OpenSSL's libcrypto checks the update list's Ed25519 signature and hashes
-# downloads. libcurl (the network layer on Linux) already loads it, so linking it
-# adds no new run-time dependency. The plug-in target is made after this file, so
-# the link is added once the root folder has been read.
-find_package(OpenSSL REQUIRED COMPONENTS Crypto)
-cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL target_link_libraries TessalineVocals PUBLIC OpenSSL::Crypto)
+# JUCE: the framework, its plug-in wrappers and its helper tool (juceaide, built for the build
+# machine while configuring).
+tslv_pin_juce()
+add_subdirectory("${juce_SOURCE_DIR}" "${juce_BINARY_DIR}" EXCLUDE_FROM_ALL)
 
-# Rubber Band (pitch and formant shifting). Debian's static archive carries its own FFT and
-# resampler, so it needs nothing but the C++ runtime. Its symbols are kept out of the plug-in's
-# exports: a host that loads a Rubber Band of its own must not bind to ours, nor we to its.
-find_path(TSLV_RUBBERBAND_INCLUDE_DIR rubberband/RubberBandStretcher.h REQUIRED)
-find_library(TSLV_RUBBERBAND_STATIC_LIBRARY NAMES librubberband.a REQUIRED)
-find_package(Threads REQUIRED)
+# Monocypher checks the update list's Ed25519 signature.
+tslv_pin_monocypher()
+add_library(tslv_monocypher STATIC
+    "${monocypher_SOURCE_DIR}/src/monocypher.c"
+    "${monocypher_SOURCE_DIR}/src/optional/monocypher-ed25519.c")
+target_include_directories(tslv_monocypher SYSTEM PUBLIC
+    "${monocypher_SOURCE_DIR}/src"
+    "${monocypher_SOURCE_DIR}/src/optional")
+set_target_properties(tslv_monocypher PROPERTIES C_VISIBILITY_PRESET hidden)
 
+# Rubber Band (pitch and formant shifting), from its single-file build with its own FFT and
+# resampler. Its symbols are kept out of the plug-in's exports: a host that loads a Rubber Band
+# of its own must not bind to ours, nor we to its.
+option(TSLV_RUBBERBAND_FROM_SOURCE "Build Rubber Band 4 from its pinned source instead of using the system's Rubber Band 3" ${CMAKE_CROSSCOMPILING})
 add_library(tslv_rubberband INTERFACE)
-target_include_directories(tslv_rubberband SYSTEM INTERFACE "${TSLV_RUBBERBAND_INCLUDE_DIR}")
-target_link_libraries(tslv_rubberband INTERFACE "${TSLV_RUBBERBAND_STATIC_LIBRARY}" Threads::Threads)
-target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,librubberband.a")
-
-# Rubber Band 4 and later bring a live shifter of their own; the voice then uses it instead of
-# our layer over the stretcher.
-if(EXISTS "${TSLV_RUBBERBAND_INCLUDE_DIR}/rubberband/RubberBandLiveShifter.h")
+if(TSLV_RUBBERBAND_FROM_SOURCE)
+    tslv_pin_rubberband()
+    add_library(tslv_rubberband_single STATIC "${rubberband_SOURCE_DIR}/single/RubberBandSingle.cpp")
+    target_include_directories(tslv_rubberband_single SYSTEM PUBLIC "${rubberband_SOURCE_DIR}")
+    set_target_properties(tslv_rubberband_single PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        OUTPUT_NAME tslv_rubberband_single)
+    if(APPLE)
+        target_link_libraries(tslv_rubberband_single PUBLIC "-framework Accelerate")
+    endif()
+    target_link_libraries(tslv_rubberband INTERFACE tslv_rubberband_single Threads::Threads)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,libtslv_rubberband_single.a")
+    endif()
     target_compile_definitions(tslv_rubberband INTERFACE TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER=1)
-    message(STATUS "Rubber Band: using the library's live shifter")
+    message(STATUS "Rubber Band: ${rubberband_SOURCE_DIR}")
 else()
-    message(STATUS "Rubber Band: using our live-shifter layer over the stretcher")
+    find_path(TSLV_RUBBERBAND_INCLUDE_DIR rubberband/RubberBandStretcher.h REQUIRED)
+    find_library(TSLV_RUBBERBAND_STATIC_LIBRARY NAMES librubberband.a REQUIRED)
+    target_include_directories(tslv_rubberband SYSTEM INTERFACE "${TSLV_RUBBERBAND_INCLUDE_DIR}")
+    target_link_libraries(tslv_rubberband INTERFACE "${TSLV_RUBBERBAND_STATIC_LIBRARY}" Threads::Threads)
+    target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,librubberband.a")
+    message(STATUS "Rubber Band: the system's library, with our live-shifter layer over its stretcher")
 endif()
+
+# Q and its support library (pitch detection and signal conditioning), header-only.
+tslv_pin_q()
+add_library(tslv_q INTERFACE)
+target_include_directories(tslv_q SYSTEM INTERFACE
+    "${q_SOURCE_DIR}/q_lib/include"
+    "${infra_SOURCE_DIR}/include")

@@ -53,7 +53,9 @@ target_link_libraries(TessalineVocals
     PRIVATE
         juce::juce_audio_processors
         juce::juce_audio_formats
+        juce::juce_cryptography
         juce::juce_dsp
+        tslv_monocypher
     PUBLIC
         tslv_rubberband
         juce::juce_recommended_config_flags

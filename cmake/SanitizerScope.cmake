@@ -20,3 +20,9 @@ if(TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ)
         string(REGEX REPLACE "(^| )-O2( |$)" "\\1-O1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${flags}")
     endforeach()
 endif()
+
+# Rubber Band is compiled plain, as a prebuilt library would be: the measuring program that runs
+# while building links it without sanitizers.
+if((TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ) AND TARGET tslv_rubberband_single)
+    target_compile_options(tslv_rubberband_single PRIVATE -fno-sanitize=all -g0)
+endif()

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTSLV_DEPS_DIR="$(./scripts/deps-dir.sh)"
 cmake --build build --target TessalineVocals_VST3 --parallel "$(nproc)"
 
 echo

@@ -5,7 +5,6 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
-    juce-modules-source juce-modules-source-data
     libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig-dev
     libjpeg-dev libpng-dev zlib1g-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev

@@ -8,16 +8,19 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 jobs="$(nproc)"
+deps_dir="$(./scripts/deps-dir.sh)"
+# The helper tool JUCE builds while configuring each folder goes through the compiler cache too.
+command -v ccache >/dev/null && export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 # Ninja builds a configuration as one graph, so a target's files need not wait for the
 # libraries it links; a build folder made earlier keeps the generator it was made with.
 generator_for() { [[ -f "$1/CMakeCache.txt" ]] || printf -- '-GNinja'; }
 
-cmake -S . -B build $(generator_for build) -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build $(generator_for build) -DCMAKE_BUILD_TYPE=Release -DTSLV_DEPS_DIR="$deps_dir"
 cmake --build build --parallel "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
 
-cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=ON
+cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_DEPS_DIR="$deps_dir" -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=ON
 cmake --build build-asan --target TessalineTests TessalineVocals_VST3 TessalineHostTests --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs" --label-exclude host \
@@ -29,7 +32,7 @@ cmake --build build-asan --target TessalineTests TessalineVocals_VST3 TessalineH
 
 # ThreadSanitizer: only the thread-safety test, in its own build (host, editor and
 # audio threads sharing one processor).
-cmake -S . -B build-tsan $(generator_for build-tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_TSAN=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
+cmake -S . -B build-tsan $(generator_for build-tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_DEPS_DIR="$deps_dir" -DTSLV_TSAN=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=OFF
 cmake --build build-tsan --target TessalineThreadTests --parallel "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     setarch "$(uname -m)" -R xvfb-run -a build-tsan/tests/TessalineThreadTests
@@ -37,7 +40,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # Fuzzing: a short bounded run of each libFuzzer target from the seed corpus
 # (README.md tells how to run longer). New inputs go to build-fuzz, never to the repo.
 fuzz_seconds="${TSLV_FUZZ_SECONDS:-30}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz $(generator_for build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz $(generator_for build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_DEPS_DIR="$deps_dir" -DTSLV_FUZZ=ON \
     -DTSLV_BUILD_TESTS=OFF -DTSLV_BUILD_TOOLS=OFF
 cmake --build build-fuzz --target FuzzPluginState FuzzPresetFile FuzzUpdateList --parallel "$jobs"
 for entry in FuzzPluginState:state:xml FuzzPresetFile:preset:xml FuzzUpdateList:update:json; do

@@ -8,12 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
-
-namespace juce
-{
-// JUCE's own per-platform pump (the plug-in wrappers use it the same way).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "support/MessageDispatch.h"
 
 namespace core_test
 {
@@ -25,7 +20,7 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (!tslv_test::dispatchNextMessage())
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
@@ -34,7 +29,7 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
 /** Handles every message already waiting. */
 inline void pumpPendingMessages()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true))
+    while (tslv_test::dispatchNextMessage())
     {
     }
 }

@@ -181,8 +181,9 @@ TEST (NoticesText, HasContentsAndOneRuledSectionPerEntry)
     for (int n = 0; n < entries.size(); ++n)
         EXPECT_TRUE (entries[n].startsWith (juce::String (n + 1) + ". ")) << entries[n];
 
-    for (const char* component : { "JUCE", "VST3 SDK", "Rubber Band Library", "OpenSSL", "libcurl", "FreeType",
-                                   "libjpeg-turbo", "libpng", "zlib", "Airwindows", "DM Sans" })
+    for (const char* component :
+         { "JUCE", "VST3 SDK", "Rubber Band Library", "Q DSP library", "infra library", "Monocypher", "libcurl",
+           "FreeType", "JPEG", "libpng", "zlib", "Airwindows", "DM Sans" })
         EXPECT_TRUE (entries.joinIntoString ("\n").contains (component)) << component;
 }
 } // namespace

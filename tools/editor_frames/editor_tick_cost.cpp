@@ -21,12 +21,8 @@
 
 #if JUCE_LINUX
 #include <X11/Xlib.h>
+#include "support/MessageDispatch.h"
 #endif
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -35,7 +31,7 @@ void pumpFor (int ms)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
     while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (!tslv_test::dispatchNextMessage())
             juce::Thread::sleep (1);
 }
 

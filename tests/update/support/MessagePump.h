@@ -3,13 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
-
-namespace juce
-{
-// The library's own single-message dispatch (used by its modal loops, which this
-// build turns off); tests use it to run hand-backs queued for the message thread.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "support/MessageDispatch.h"
 
 namespace update_test
 {
@@ -23,7 +17,7 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
         if (juce::Time::getMillisecondCounter() > giveUpAt)
             return false;
 
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (!tslv_test::dispatchNextMessage())
             juce::Thread::sleep (2);
     }
 
