@@ -1,7 +1,9 @@
 #include "HostedPlugin.h"
-#include "XHands.h"
 
 #include <gtest/gtest.h>
+
+// After the test library: X11 defines macros (None, Bool) that clash with its names.
+#include "XHands.h"
 
 #include <atomic>
 #include <cstdlib>

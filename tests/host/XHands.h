@@ -45,3 +45,8 @@ struct XHands
 
     JUCE_DECLARE_NON_COPYABLE (XHands)
 };
+
+// X11's macros of these names clash with other libraries' identifiers.
+#undef None
+#undef Bool
+#undef Status

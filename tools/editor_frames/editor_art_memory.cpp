@@ -17,6 +17,7 @@
 #include "core/CoreTestSupport.h"
 #include "editor/support/EditorProbe.h"
 #include "support/BenchmarkStats.h"
+#include "support/MessageDispatch.h"
 
 #include <functional>
 
@@ -106,7 +107,7 @@ double pumpLargest (const std::function<bool()>& done, int ms)
     while (!done() && juce::Time::getMillisecondCounterHiRes() < end)
     {
         const auto start = tools::threadSeconds();
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (!tslv_test::dispatchNextMessage())
             juce::Thread::sleep (1);
         largest = std::max (largest, (tools::threadSeconds() - start) * 1000.0);
     }
