@@ -4,7 +4,7 @@
 #include "PresetFile.h"
 #include "Presets.h"
 #include "UntrustedXml.h"
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editor/EmbeddedResources.h"
+#include "editor/art/EmbeddedResources.h"
 
 #include <BinaryData.h>
 #include <OrlenNoticesData.h>

@@ -1,8 +1,8 @@
-#include "editor/LogoView.h"
+#include "editor/art/LogoView.h"
 
-#include "editor/LogoPaths.h"
-#include "editor/Palette.h"
-#include "editor/PixelGrid.h"
+#include "editor/art/LogoPaths.h"
+#include "editor/art/PixelGrid.h"
+#include "editor/kit/Palette.h"
 
 #include <cmath>
 

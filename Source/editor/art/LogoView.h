@@ -6,9 +6,9 @@
 // the letters are rendered once per physical pixel scale and drawn over the scene's
 // picture at each paint, the glow at the strength the output level asks for.
 
-#include "editor/Fonts.h"
-#include "editor/LayoutRecords.h"
-#include "editor/SceneArt.h"
+#include "editor/art/SceneArt.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "editor/PixelGrid.h"
+#include "editor/art/PixelGrid.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "editor/SceneArt.h"
+#include "editor/art/SceneArt.h"
 
-#include "editor/EmbeddedResources.h"
-#include "editor/Palette.h"
-#include "editor/PixelGrid.h"
+#include "editor/art/EmbeddedResources.h"
+#include "editor/art/PixelGrid.h"
+#include "editor/kit/Palette.h"
 
 #include <algorithm>
 #include <cmath>

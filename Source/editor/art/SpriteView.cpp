@@ -1,6 +1,6 @@
-#include "editor/SpriteView.h"
+#include "editor/art/SpriteView.h"
 
-#include "editor/PixelGrid.h"
+#include "editor/art/PixelGrid.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // the editor never repaints what lies behind it, and draws the sprite over it at the
 // step's opacity: nothing is made for a step but what is shown.
 
-#include "editor/SceneArt.h"
+#include "editor/art/SceneArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
-#include "editor/EngageKey.h"
+#include "editor/kit/EngageKey.h"
 
-#include "editor/HeaderIcons.h"
-#include "editor/Palette.h"
+#include "editor/kit/HeaderIcons.h"
+#include "editor/kit/Palette.h"
 
 namespace brisel
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Fonts.h"
-#include "editor/LayoutRecords.h"
-#include "editor/PopupPress.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
+#include "editor/kit/PopupPress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

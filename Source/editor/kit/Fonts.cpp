@@ -1,6 +1,6 @@
-#include "editor/Fonts.h"
+#include "editor/kit/Fonts.h"
 
-#include "editor/EmbeddedResources.h"
+#include "editor/art/EmbeddedResources.h"
 
 namespace
 {

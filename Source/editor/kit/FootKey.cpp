@@ -1,4 +1,4 @@
-#include "editor/FootKey.h"
+#include "editor/kit/FootKey.h"
 
 namespace tslvkit
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/KitKey.h"
-#include "editor/PopupPress.h"
+#include "editor/kit/KitKey.h"
+#include "editor/kit/PopupPress.h"
 
 #include <functional>
 

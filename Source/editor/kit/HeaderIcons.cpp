@@ -1,4 +1,4 @@
-#include "editor/HeaderIcons.h"
+#include "editor/kit/HeaderIcons.h"
 
 namespace brisel
 {

@@ -1,7 +1,7 @@
-#include "editor/KitDraw.h"
+#include "editor/kit/KitDraw.h"
 
-#include "editor/KitFinishes.h"
-#include "editor/PixelGrid.h"
+#include "editor/art/PixelGrid.h"
+#include "editor/kit/KitFinishes.h"
 
 #include <cmath>
 

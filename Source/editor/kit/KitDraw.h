@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Fonts.h"
-#include "editor/KitTypes.h"
-#include "editor/LayoutRecords.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/KitTypes.h"
+#include "editor/kit/LayoutRecords.h"
 
 #include <juce_graphics/juce_graphics.h>
 

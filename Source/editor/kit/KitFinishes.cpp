@@ -1,6 +1,6 @@
-#include "editor/KitFinishes.h"
+#include "editor/kit/KitFinishes.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 namespace briselkit::finishes
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KitTypes.h"
+#include "editor/kit/KitTypes.h"
 
 #include <juce_graphics/juce_graphics.h>
 

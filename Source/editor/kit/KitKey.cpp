@@ -1,6 +1,6 @@
-#include "editor/KitKey.h"
+#include "editor/kit/KitKey.h"
 
-#include "editor/KitDraw.h"
+#include "editor/kit/KitDraw.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editor/LayoutRecords.h"
+#include "editor/kit/LayoutRecords.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "editor/LedMeter.h"
+#include "editor/kit/LedMeter.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 #include <cmath>
 

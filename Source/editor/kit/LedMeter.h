@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Fonts.h"
-#include "editor/LayoutRecords.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 // The look-and-feel's colours, buttons, alert boxes, text editors and labels.
 // Menus and tooltips live in their own files.
 
-#include "editor/LookAndFeel.h"
+#include "editor/kit/LookAndFeel.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 namespace brisel
 {

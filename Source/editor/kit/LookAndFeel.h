@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Fonts.h"
+#include "editor/kit/Fonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

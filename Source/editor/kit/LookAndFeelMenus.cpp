@@ -1,8 +1,8 @@
 // Popup menus: every size is multiplied by uiScale, so menus follow the window's scale.
 
-#include "editor/LookAndFeel.h"
+#include "editor/kit/LookAndFeel.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 namespace brisel
 {

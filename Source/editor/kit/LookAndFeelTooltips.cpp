@@ -1,9 +1,9 @@
 // Tooltips: a bold first line and a dimmer body, placed away from the window's
 // nearer edges so that the box never covers the control under the mouse.
 
-#include "editor/LookAndFeel.h"
+#include "editor/kit/LookAndFeel.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 namespace brisel
 {

@@ -1,6 +1,6 @@
-#include "editor/PresetField.h"
+#include "editor/kit/PresetField.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 namespace brisel
 {

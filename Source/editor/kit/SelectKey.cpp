@@ -1,4 +1,4 @@
-#include "editor/SelectKey.h"
+#include "editor/kit/SelectKey.h"
 
 namespace tslvkit
 {

@@ -1,6 +1,6 @@
-#include "editor/KitKnob.h"
+#include "editor/knobs/KitKnob.h"
 
-#include "editor/KnobLayout.h"
+#include "editor/knobs/KnobLayout.h"
 
 namespace tslvkit
 {

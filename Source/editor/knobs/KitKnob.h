@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UndoHistory.h"
-#include "editor/Knob.h"
+#include "editor/knobs/Knob.h"
 
 #include <functional>
 

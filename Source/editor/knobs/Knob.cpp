@@ -1,7 +1,7 @@
-#include "editor/Knob.h"
+#include "editor/knobs/Knob.h"
 
-#include "editor/KnobLayout.h"
-#include "editor/PixelGrid.h"
+#include "editor/art/PixelGrid.h"
+#include "editor/knobs/KnobLayout.h"
 
 namespace briselkit
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/Fonts.h"
-#include "editor/KnobGeometry.h"
-#include "editor/KnobPainter.h"
-#include "editor/LayoutRecords.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
+#include "editor/knobs/KnobGeometry.h"
+#include "editor/knobs/KnobPainter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "editor/KnobBinding.h"
+#include "editor/knobs/KnobBinding.h"
 
 namespace brisel
 {

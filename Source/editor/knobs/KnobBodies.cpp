@@ -1,8 +1,8 @@
 // The cached static layers of a knob: track, shadow, body and sheen, per finish.
 // They are painted only when the painter rebuilds its body image.
 
-#include "editor/KnobDrawing.h"
-#include "editor/KnobPainter.h"
+#include "editor/knobs/KnobDrawing.h"
+#include "editor/knobs/KnobPainter.h"
 
 namespace briselkit
 {

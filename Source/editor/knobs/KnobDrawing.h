@@ -3,7 +3,7 @@
 // Small drawing helpers shared by the knob painter's files. Angles are radians
 // clockwise from twelve o'clock, as juce::Path::addCentredArc takes them.
 
-#include "editor/KnobGeometry.h"
+#include "editor/knobs/KnobGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

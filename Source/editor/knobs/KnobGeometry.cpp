@@ -1,4 +1,4 @@
-#include "editor/KnobGeometry.h"
+#include "editor/knobs/KnobGeometry.h"
 
 #include <algorithm>
 

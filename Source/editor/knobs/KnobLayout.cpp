@@ -1,6 +1,6 @@
-#include "editor/KnobLayout.h"
+#include "editor/knobs/KnobLayout.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 #include <algorithm>
 #include <cstdint>

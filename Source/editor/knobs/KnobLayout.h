@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Fonts.h"
-#include "editor/KnobGeometry.h"
-#include "editor/LayoutRecords.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
+#include "editor/knobs/KnobGeometry.h"
 
 namespace briselkit
 {

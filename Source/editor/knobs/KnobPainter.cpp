@@ -1,7 +1,7 @@
-#include "editor/KnobPainter.h"
+#include "editor/knobs/KnobPainter.h"
 
-#include "editor/KnobDrawing.h"
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KnobDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KnobGeometry.h"
+#include "editor/knobs/KnobGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,8 +1,8 @@
 // The raised finish: a dark machined knob in a recessed ring, with knurled edge,
 // brushed cap and a fan-shaped sheen that is drawn over the pointer.
 
-#include "editor/KnobDrawing.h"
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KnobDrawing.h"
 
 namespace briselkit::knobdraw
 {

@@ -1,8 +1,8 @@
 // Glass windows: a translucent disc, or a blurred copy of the backdrop when the
 // owner supplies one (the frost), with a vignette towards the edge.
 
-#include "editor/KnobDrawing.h"
-#include "editor/KnobPainter.h"
+#include "editor/knobs/KnobDrawing.h"
+#include "editor/knobs/KnobPainter.h"
 
 namespace briselkit
 {

@@ -1,11 +1,11 @@
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 #include "Parameters.h"
-#include "editor/EditorLayout.h"
-#include "editor/EditorMenus.h"
-#include "editor/EditorTexts.h"
-#include "editor/EmbeddedResources.h"
-#include "editor/Palette.h"
+#include "editor/art/EmbeddedResources.h"
+#include "editor/kit/Palette.h"
+#include "editor/window/EditorLayout.h"
+#include "editor/window/EditorMenus.h"
+#include "editor/window/EditorTexts.h"
 
 using namespace brisel::layout;
 namespace texts = brisel::texts;

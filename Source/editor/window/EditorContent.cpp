@@ -1,6 +1,6 @@
-#include "editor/BriselEditor.h"
-#include "editor/EditorLayout.h"
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorLayout.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 void BriselEditor::showMessage (const juce::String& title, const juce::String& body)
 {

@@ -1,10 +1,10 @@
-#include "editor/EditorMenus.h"
+#include "editor/window/EditorMenus.h"
 
 #include "PluginProcessor.h"
 #include "PresetFile.h"
 #include "Presets.h"
-#include "editor/EditorTexts.h"
-#include "editor/WindowSize.h"
+#include "editor/window/EditorTexts.h"
+#include "editor/window/WindowSize.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Parameters.h"
-#include "editor/BriselEditor.h"
-#include "editor/EditorTexts.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorTexts.h"
 
 namespace
 {

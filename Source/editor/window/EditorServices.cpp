@@ -1,4 +1,4 @@
-#include "editor/EditorServices.h"
+#include "editor/window/EditorServices.h"
 
 #include "update/Launcher.h"
 

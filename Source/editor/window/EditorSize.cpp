@@ -1,6 +1,6 @@
-#include "editor/BriselEditor.h"
-#include "editor/EditorLayout.h"
-#include "editor/EditorMenus.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorLayout.h"
+#include "editor/window/EditorMenus.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "Presets.h"
-#include "editor/BriselEditor.h"
-#include "editor/EditorTexts.h"
-#include "editor/PresetStepping.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorTexts.h"
+#include "editor/window/PresetStepping.h"
 
 void BriselEditor::toggleEngage()
 {

@@ -1,5 +1,5 @@
-#include "editor/BriselEditor.h"
-#include "editor/EditorMenus.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorMenus.h"
 
 using namespace brisel::menus;
 

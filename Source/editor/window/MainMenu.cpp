@@ -1,6 +1,6 @@
 #include "PresetFile.h"
-#include "editor/BriselEditor.h"
-#include "editor/EditorMenus.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorMenus.h"
 
 using namespace brisel::menus;
 

@@ -1,6 +1,6 @@
-#include "editor/NoticesOverlay.h"
+#include "editor/window/NoticesOverlay.h"
 
-#include "editor/EmbeddedResources.h"
+#include "editor/art/EmbeddedResources.h"
 
 namespace orlennotices
 {

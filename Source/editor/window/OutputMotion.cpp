@@ -1,4 +1,4 @@
-#include "editor/OutputMotion.h"
+#include "editor/window/OutputMotion.h"
 
 #include <juce_core/juce_core.h>
 

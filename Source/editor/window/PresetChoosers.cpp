@@ -1,5 +1,5 @@
 #include "PresetFile.h"
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "editor/PresetStepping.h"
+#include "editor/window/PresetStepping.h"
 
 #include <algorithm>
 

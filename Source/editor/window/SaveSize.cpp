@@ -1,6 +1,6 @@
-#include "editor/SaveSize.h"
+#include "editor/window/SaveSize.h"
 
-#include "editor/WindowSize.h"
+#include "editor/window/WindowSize.h"
 
 namespace windowsize
 {

@@ -1,7 +1,7 @@
-#include "editor/BriselEditor.h"
-#include "editor/EditorLayout.h"
-#include "editor/EditorMenus.h"
-#include "editor/EditorTexts.h"
+#include "editor/window/BriselEditor.h"
+#include "editor/window/EditorLayout.h"
+#include "editor/window/EditorMenus.h"
+#include "editor/window/EditorTexts.h"
 
 using namespace brisel::menus;
 namespace texts = brisel::texts;

@@ -1,4 +1,4 @@
-#include "editor/UiTickRate.h"
+#include "editor/window/UiTickRate.h"
 
 namespace brisel
 {

@@ -1,4 +1,4 @@
-#include "editor/WindowSize.h"
+#include "editor/window/WindowSize.h"
 
 #include <cmath>
 

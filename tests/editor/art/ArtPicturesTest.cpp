@@ -2,7 +2,7 @@
 // per animation step, and while a resize goes on nothing rebuilt: the last pictures are
 // drawn scaled until the window has kept its size for a moment.
 
-#include "SceneFixture.h"
+#include "editor/art/SceneFixture.h"
 #include "editor/support/EditorRig.h"
 #include "support/DesktopInput.h"
 

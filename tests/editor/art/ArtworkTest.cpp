@@ -2,7 +2,7 @@
 // colour/mask pairing, transparent borders, and the scene staying dark where
 // the editor puts light text.
 
-#include "ResourceFiles.h"
+#include "editor/art/ResourceFiles.h"
 
 #include <gtest/gtest.h>
 

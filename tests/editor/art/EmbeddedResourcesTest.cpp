@@ -1,7 +1,7 @@
 // The embedded resource tables and their lookups: what the editor and the
 // notices panel find by resource name and by file name.
 
-#include "ResourceFiles.h"
+#include "editor/art/ResourceFiles.h"
 #include "support/SourceTree.h"
 
 #include <gtest/gtest.h>

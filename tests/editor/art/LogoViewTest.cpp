@@ -1,9 +1,9 @@
 // The header logo: the generated outlines keep the word box, ring, stars and cuts,
 // the glow step is clamped, and the layers are built once per scale.
 
-#include "SceneFixture.h"
+#include "editor/art/SceneFixture.h"
 
-#include "editor/LogoPaths.h"
+#include "editor/art/LogoPaths.h"
 
 #include <gtest/gtest.h>
 

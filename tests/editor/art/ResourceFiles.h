@@ -3,7 +3,7 @@
 // Test helpers for the embedded resources: the editor's lookups by file name, and
 // small readers of the PNG, JPEG and TrueType headers that JUCE's decoders do not report.
 
-#include "editor/EmbeddedResources.h"
+#include "editor/art/EmbeddedResources.h"
 
 #include <BinaryData.h>
 #include <OrlenNoticesData.h>

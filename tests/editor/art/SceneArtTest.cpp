@@ -1,9 +1,9 @@
 // The scene art: sprites made from colour pictures and masks, the choice between the
 // 1x and 2x pictures and the rescaled cache, and the fallback scene.
 
-#include "SceneFixture.h"
+#include "editor/art/SceneFixture.h"
 
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 #include <gtest/gtest.h>
 

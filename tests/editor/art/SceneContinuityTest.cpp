@@ -3,7 +3,7 @@
 // rectangles. Checked at the editor's positions with the sprites at full strength
 // (their masks are clear near the edges) and the logo at its brightest.
 
-#include "SceneFixture.h"
+#include "editor/art/SceneFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // The scene and its art views as the editor places them, in a parent of 960 x 600
 // that paints the scene behind them, rendered at a physical pixel scale.
 
-#include "editor/Fonts.h"
-#include "editor/LogoView.h"
-#include "editor/SceneArt.h"
-#include "editor/SpriteView.h"
+#include "editor/art/LogoView.h"
+#include "editor/art/SceneArt.h"
+#include "editor/art/SpriteView.h"
+#include "editor/kit/Fonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

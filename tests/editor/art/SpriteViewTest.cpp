@@ -1,7 +1,7 @@
 // The sprite views: frame 0 is the scene itself, the sprite of the variant shows at the
 // frame's strength over the scene's one picture, and a missing sprite leaves only the scene.
 
-#include "SceneFixture.h"
+#include "editor/art/SceneFixture.h"
 
 #include <gtest/gtest.h>
 

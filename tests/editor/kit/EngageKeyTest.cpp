@@ -1,10 +1,10 @@
 // The ENGAGE key: only its disc takes clicks, a pop-up press goes to its secondary
 // action without toggling, and the disc shows the engaged state.
 
-#include "WidgetTestKit.h"
+#include "editor/kit/WidgetTestKit.h"
 
-#include "editor/EngageKey.h"
-#include "editor/Palette.h"
+#include "editor/kit/EngageKey.h"
+#include "editor/kit/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Header keys, the preset field and the header icons: looks per state, text layouts
 // with the embedded fonts and without them, and the icon geometry.
 
-#include "WidgetTestKit.h"
+#include "editor/kit/WidgetTestKit.h"
 
-#include "editor/DarkKey.h"
-#include "editor/HeaderIcons.h"
-#include "editor/Palette.h"
-#include "editor/PresetField.h"
+#include "editor/kit/DarkKey.h"
+#include "editor/kit/HeaderIcons.h"
+#include "editor/kit/Palette.h"
+#include "editor/kit/PresetField.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // present and missing, pixel snapping at physical scales 1, 1.25 and 2, and the
 // foot and select keys' clicks.
 
-#include "WidgetTestKit.h"
+#include "editor/kit/WidgetTestKit.h"
 
-#include "editor/FootKey.h"
-#include "editor/KitDraw.h"
-#include "editor/Palette.h"
-#include "editor/SelectKey.h"
+#include "editor/kit/FootKey.h"
+#include "editor/kit/KitDraw.h"
+#include "editor/kit/Palette.h"
+#include "editor/kit/SelectKey.h"
 
 #include <gtest/gtest.h>
 

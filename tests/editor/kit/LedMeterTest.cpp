@@ -1,10 +1,10 @@
 // The LED meter: dots and readout per level, ballistics per push, what a push repaints,
 // and the drawn dots.
 
-#include "WidgetTestKit.h"
+#include "editor/kit/WidgetTestKit.h"
 
-#include "editor/LedMeter.h"
-#include "editor/Palette.h"
+#include "editor/kit/LedMeter.h"
+#include "editor/kit/Palette.h"
 
 #include <gtest/gtest.h>
 

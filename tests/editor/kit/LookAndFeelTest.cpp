@@ -2,8 +2,8 @@
 // buttons are drawn as primary, how menu items and buttons are painted, and where
 // tooltips open near the window's edges.
 
-#include "editor/LookAndFeel.h"
-#include "editor/Palette.h"
+#include "editor/kit/LookAndFeel.h"
+#include "editor/kit/Palette.h"
 #include "update/support/CheckerProbe.h"
 
 #include <gtest/gtest.h>

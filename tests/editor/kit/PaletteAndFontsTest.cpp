@@ -1,6 +1,6 @@
-#include "editor/Fonts.h"
-#include "editor/LayoutRecords.h"
-#include "editor/Palette.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/LayoutRecords.h"
+#include "editor/kit/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two embedded DM Sans typefaces: static TrueType files that JUCE loads
 // from memory and draws with, including the ellipsis the menus end in.
 
-#include "ResourceFiles.h"
+#include "editor/art/ResourceFiles.h"
 
 #include <gtest/gtest.h>
 

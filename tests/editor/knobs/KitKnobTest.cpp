@@ -2,9 +2,9 @@
 // with SliderParameterAttachment, its undo history set, double-click returning
 // to the default and the pop-up press reported to the owner.
 
-#include "editor/KitKnob.h"
+#include "editor/knobs/KitKnob.h"
 #include "PluginProcessor.h"
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
 
 #include <gtest/gtest.h>
 

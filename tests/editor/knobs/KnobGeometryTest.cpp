@@ -1,9 +1,9 @@
 // Knob geometry and placement: the numbers every knob is drawn from, the bounds
 // a knob takes in the editor's base layout and where it takes the mouse.
 
-#include "editor/KnobGeometry.h"
-#include "editor/KitKnob.h"
-#include "editor/Palette.h"
+#include "editor/knobs/KnobGeometry.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KitKnob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The texts around a knob: where each one goes, in which font and ink, with the
 // embedded typefaces and with the platform's fallback when they are missing.
 
-#include "editor/KnobLayout.h"
-#include "editor/KitKnob.h"
-#include "editor/KnobPainter.h"
-#include "editor/Palette.h"
+#include "editor/knobs/KnobLayout.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KitKnob.h"
+#include "editor/knobs/KnobPainter.h"
 
 #include <gtest/gtest.h>
 

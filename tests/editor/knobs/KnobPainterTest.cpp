@@ -2,9 +2,9 @@
 // pixel-aligned, rebuilt only when the scale, size or finish changes, and the
 // live layers (arc, pointer, rings) over them.
 
-#include "editor/KnobPainter.h"
-#include "editor/KitKnob.h"
-#include "editor/Palette.h"
+#include "editor/knobs/KnobPainter.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KitKnob.h"
 
 #include <gtest/gtest.h>
 

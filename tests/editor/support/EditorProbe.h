@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 /** Reaches inside the editor for tests and the screenshot tools. */
 struct EditorProbe

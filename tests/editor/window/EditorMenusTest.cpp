@@ -1,9 +1,9 @@
-#include "editor/EditorMenus.h"
+#include "editor/window/EditorMenus.h"
 #include "PluginProcessor.h"
 #include "PresetFile.h"
 #include "core/CoreTestSupport.h"
-#include "editor/EditorTexts.h"
 #include "editor/support/MenuRows.h"
+#include "editor/window/EditorTexts.h"
 
 #include <gtest/gtest.h>
 

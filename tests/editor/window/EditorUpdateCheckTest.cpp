@@ -1,7 +1,7 @@
 #include "ModuleThreads.h"
-#include "editor/EditorTexts.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/MenuRows.h"
+#include "editor/window/EditorTexts.h"
 #include "update/Platform.h"
 #include "update/UpdateOverlay.h"
 

@@ -1,6 +1,6 @@
-#include "editor/WindowSize.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/MenuRows.h"
+#include "editor/window/WindowSize.h"
 #include "support/DesktopInput.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // shows, every way of closing it (Escape also after clicking into the text), the
 // deferred freeing of its children, and the settings-menu item that opens it.
 
-#include "editor/NoticesOverlay.h"
+#include "editor/window/NoticesOverlay.h"
 #include "support/DesktopInput.h"
 #include "support/SourceTree.h"
 #include "update/support/MessagePump.h"

@@ -1,7 +1,7 @@
-#include "editor/OutputMotion.h"
+#include "editor/window/OutputMotion.h"
 #include "Presets.h"
-#include "editor/PresetStepping.h"
-#include "editor/UiTickRate.h"
+#include "editor/window/PresetStepping.h"
+#include "editor/window/UiTickRate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // editor wires it (sizes while opening unsaved, a burst of resizes saving once, a close
 // within the wait still saving, a chosen size saved whatever the host does).
 
-#include "editor/WindowSize.h"
-#include "editor/SaveSize.h"
+#include "editor/window/WindowSize.h"
+#include "editor/window/SaveSize.h"
 #include "update/support/MessagePump.h"
 #include "update/support/TempFolder.h"
 
