@@ -6,7 +6,7 @@
 //   pitch_accuracy                  summary table, then the sung phrases
 //   pitch_accuracy --detail         also one line per tone
 //   pitch_accuracy --phrases        the sung phrases only
-//   pitch_accuracy --save FILE      writes the sung phrases' figures to FILE
+//   pitch_accuracy --save FILE      writes the sung phrases' figures (and the cost) to FILE
 //   pitch_accuracy --compare FILE   prints FILE's figures beside them (by default those of the
 //                                   tracker before it moved to the Q library, tools/baselines/)
 
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -98,8 +99,9 @@ void printUnvoiced()
     }
 }
 
-/** CPU time of our tracker per second of audio, fed in chunks of 128 as the engine does. */
-void printCost()
+/** CPU time of our tracker per second of audio, fed in chunks of 128 as the engine does, beside
+    a saved run's. */
+void printCost (tools::Figures& now, const tools::Figures& before)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {
@@ -114,8 +116,11 @@ void printCost()
                               (int) std::min<size_t> (128, signal.samples.size() - start));
         const double seconds = tools::threadSeconds() - begin;
         const double audioSeconds = passes * (double) signal.samples.size() / rate;
-        std::printf ("\nOur tracker's cost at %.1f kHz: %.2f ms of CPU per second of audio (%.2f%% of one core)",
-                     rate / 1000.0, 1000.0 * seconds / audioSeconds, 100.0 * seconds / audioSeconds);
+        const std::string key = "cost." + std::to_string ((long) rate) + ".msPerSecond";
+        now.values[key] = 1000.0 * seconds / audioSeconds;
+        std::printf ("\nOur tracker's cost at %.1f kHz: %.2f ms of CPU per second of audio (%.2f%% of one core); "
+                     "before: %s ms",
+                     rate / 1000.0, now.values[key], 0.1 * now.values[key], before.text (key, "%.2f").c_str());
     }
 }
 
@@ -164,7 +169,7 @@ Row toneRow (double rate, const std::function<TestSignal (double, double, double
     return row;
 }
 
-void printTones (bool detail)
+void printTones (bool detail, tools::Figures& now, const tools::Figures& before)
 {
     std::printf ("Pitch tracker accuracy: |error| in cents over detected frames, share of voiced frames detected,\n"
                  "frames off by 600 cents or more (octave) and by 50..600 cents (gross). Tones: %d pitches from 70 to "
@@ -193,7 +198,7 @@ void printTones (bool detail)
             latencyOk = latencyOk && row.ourLatency % 16 == 0 && row.ourLatency < 0.15 * row.rate;
 
     printUnvoiced();
-    printCost();
+    printCost (now, before);
 
     std::printf ("\n\nOur phrase latency: reported vs best lag found here:");
     for (const auto& row : rows)
@@ -217,7 +222,7 @@ int main (int argc, char** argv)
 {
     bool detail = false, phrasesOnly = false;
     const char* savePath = nullptr;
-    std::string beforePath = TSLV_TOOLS_DIR "/baselines/pitch_accuracy-BASELINE.txt";
+    std::string beforePath = TSLV_TOOLS_DIR "/baselines/pitch_accuracy-a59c566.txt";
     for (int i = 1; i < argc; ++i)
     {
         const bool hasValue = i + 1 < argc;
@@ -235,7 +240,7 @@ int main (int argc, char** argv)
     const std::string beforeName = beforePath.substr (beforePath.find_last_of ('/') + 1);
 
     if (!phrasesOnly)
-        printTones (detail);
+        printTones (detail, now, before);
     const int worse = bench::comparePhrases (now, before, beforeName.c_str());
     std::printf ("\nAgainst the saved run: %s.\n",
                  before.values.empty() ? "no saved figures to compare with"
