@@ -2,7 +2,7 @@
 # Installs the dependencies, builds everything and runs every test: first the
 # Release build (unit, host-level and display tests), then the unit tests and the
 # hosted editor tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
-# under ThreadSanitizer, and a short run of each fuzz target.
+# under ThreadSanitizer, a short run of each fuzz target, and the Windows VST3 checked under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,3 +51,16 @@ for entry in FuzzPluginState:state:xml FuzzPresetFile:preset:xml FuzzUpdateList:
         -dict="tests/fuzz/$dictionary.dict" -artifact_prefix="build-fuzz/" -print_final_stats=1 \
         "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
 done
+
+# Windows: the VST3 cross-built with mingw-w64 (build-windows/: only the plug-in, Steinberg's
+# validator, our test host and the check of the Windows-only paths), checked under Wine. Every Wine step, in the build (the built-in
+# measurements, the bundle's moduleinfo.json) and in the checks, runs on one virtual display with
+# one wine server, in a fresh prefix, so nothing a previous run saved is found.
+rm -rf build-windows/wine
+mkdir -p build-windows/wine
+TSLV_JOBS="$jobs" WINEPREFIX="$(pwd)/build-windows/wine" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -euo pipefail
+    wineserver -p
+    trap "wineserver -k; wineserver -w" EXIT
+    ./scripts/build-windows.sh TessalineVocals_VST3 validator TessalineWindowsHost TessalineWindowsPaths
+    ./scripts/check-windows.sh'
