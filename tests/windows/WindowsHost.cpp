@@ -180,13 +180,13 @@ void checkEditor (const VST3::Hosting::PluginFactory& factory, const VST3::Hosti
         return;
     }
 
-    // The phrase plays while the editor is open, so its meters move.
+    // The phrase plays while the editor is open, and the screenshot is taken as it ends, with
+    // the meters moving.
     for (size_t start = 0; start + 2048 <= phrase.size(); start += 2048)
     {
         plugin.render ({ phrase.begin() + (std::ptrdiff_t) start, phrase.begin() + (std::ptrdiff_t) start + 2048 });
         pumpMessages (20);
     }
-    pumpMessages (300);
 
     const auto view = window.viewSize();
     const auto client = window.clientSize();
