@@ -57,7 +57,8 @@ std::string EditorWindow::open (Vst::IEditController& controller)
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               GetModuleHandleW (nullptr), nullptr);
     if (window == nullptr)
-        return "could not create the window";
+        return "could not create the window (error " + std::to_string (GetLastError()) + ", view " +
+               std::to_string (size.getWidth()) + " x " + std::to_string (size.getHeight()) + ")";
 
     view->setFrame (this);
     if (view->attached (window, kPlatformTypeHWND) != kResultOk)

@@ -180,17 +180,18 @@ void checkEditor (const VST3::Hosting::PluginFactory& factory, const VST3::Hosti
         return;
     }
 
-    // The phrase plays while the editor is open, and the screenshot is taken as it ends, with
-    // the meters moving.
+    // The phrase plays while the editor is open; the screenshot is taken during its last note.
+    bool shot = false;
     for (size_t start = 0; start + 2048 <= phrase.size(); start += 2048)
     {
         plugin.render ({ phrase.begin() + (std::ptrdiff_t) start, phrase.begin() + (std::ptrdiff_t) start + 2048 });
         pumpMessages (20);
+        if (!shot && start >= phrase.size() * 9 / 10)
+            shot = window.screenshot (screenshotPath);
     }
 
     const auto view = window.viewSize();
     const auto client = window.clientSize();
-    const bool shot = window.screenshot (screenshotPath);
 
     const bool resized = window.resizeTo (1200, 750);
     pumpMessages (1200); // the editor saves its size half a second after the last resize
@@ -247,12 +248,14 @@ int main (int argc, char** argv)
     {
         std::printf ("| kHz | Mode | Reported latency | Finite | Shift at 0 / +12 / -12 st (cents) | Worst lag "
                      "off the latency, 6 choices | Pass |\n|---|---|---|---|---|---|---|\n");
-        HostedVst3 plugin (factory, *effect);
-        check (plugin.loaded(), "an instance loads");
-        if (plugin.loaded())
-            for (const double rate : { 44100.0, 48000.0 })
-                for (const bool lowLatency : { false, true })
+        for (const double rate : { 44100.0, 48000.0 })
+            for (const bool lowLatency : { false, true })
+            {
+                HostedVst3 plugin (factory, *effect); // a new instance starts on the default program
+                check (plugin.loaded(), "an instance loads");
+                if (plugin.loaded())
                     checkRateAndMode (plugin, rate, lowLatency);
+            }
     }
 
     checkState (factory, *effect);
