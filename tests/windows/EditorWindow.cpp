@@ -138,6 +138,9 @@ tresult PLUGIN_API EditorWindow::queryInterface (const TUID iid, void** object)
 
 bool EditorWindow::screenshot (const std::string& path) const
 {
+    // Under Wine on a bare X server the editor's own partial repaints (meters, sparkles) do not
+    // reach the screen until the window is drawn again as a whole, as after an expose.
+    RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const auto size = clientSize();
     POINT origin { 0, 0 };
     ClientToScreen (window, &origin);
