@@ -23,4 +23,4 @@ foreach(kind EXE SHARED MODULE)
 endforeach()
 
 # Wine finds its prefix in WINEPREFIX (the build scripts give each build folder its own).
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-step.sh")

@@ -22,9 +22,7 @@ generator=()
 cmake -S . -B build-windows "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
     -DCMAKE_BUILD_TYPE=Release -DTSLV_DEPS_DIR="$(./scripts/deps-dir.sh)" \
     -DTSLV_BUILD_TESTS=OFF -DTSLV_BUILD_TOOLS=OFF
-# The prefix is set up here, not by the first build step that runs Wine: the system processes
-# Wine starts with a new prefix would keep that step's output open, and with a wine server that
-# stays up (as in the test command) the build would wait for them to end.
+# The prefix is set up before the build, not in the middle of its first step that runs Wine.
 mkdir -p "$WINEPREFIX"
 wine wineboot --init > /dev/null 2>&1
 cmake --build build-windows --target "${targets[@]}" --parallel "${TSLV_JOBS:-$(nproc)}"
