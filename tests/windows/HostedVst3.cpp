@@ -1,7 +1,7 @@
 #include "HostedVst3.h"
 
-#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/vstspeaker.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <windows.h>
 

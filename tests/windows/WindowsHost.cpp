@@ -97,9 +97,8 @@ void checkRateAndMode (HostedVst3& plugin, double rate, bool lowLatency)
         cleanWet (plugin, choice);
         latencies[choice] = plugin.activate (rate);
         const int window = (int) (0.05 * rate);
-        const int lag = testing_support::envelopeLag (bursts, plugin.render (bursts), rate,
-                                                      std::max (0, latencies[choice] - window),
-                                                      latencies[choice] + window);
+        const int lag = testing_support::envelopeLag (
+            bursts, plugin.render (bursts), rate, std::max (0, latencies[choice] - window), latencies[choice] + window);
         const double offMs = 1000.0 * (lag - latencies[choice]) / rate;
         if (std::abs (offMs) > std::abs (worstMs))
         {
@@ -112,7 +111,8 @@ void checkRateAndMode (HostedVst3& plugin, double rate, bool lowLatency)
 
     std::printf ("| %.1f | %s | %d (%.1f ms) | %s, peak %.2f | %+.0f / %+.0f / %+.0f | %+.2f ms (%+d st) | %s |\n",
                  rate / 1000.0, mode, reported, 1000.0 * reported / rate, verdict (finite), peak, cents[0], cents[1],
-                 cents[2], worstMs, latency::pitchSemitones[worstChoice], verdict (finite && peak > 0.01f && shifted && aligned && steadyLatency));
+                 cents[2], worstMs, latency::pitchSemitones[worstChoice],
+                 verdict (finite && peak > 0.01f && shifted && aligned && steadyLatency));
 
     check (finite && peak > 0.01f, "the sung phrase comes out finite and audible");
     check (shifted, "each pitch choice moves the phrase by its step (within 25 cents)");
@@ -143,9 +143,10 @@ void checkState (const VST3::Hosting::PluginFactory& factory, const VST3::Hostin
             ++differing;
     const bool sameAgain = second.saveState() == state;
 
-    std::printf ("\n| State | Bytes | Restored | Parameters differing | Saves again identically |\n"
-                 "|---|---|---|---|---|\n| saved at 48 kHz, low latency, pitch +7, mix 70 %% | %zu | %s | %d of %zu | %s |\n",
-                 state.size(), verdict (restored), differing, before.size(), verdict (sameAgain));
+    std::printf (
+        "\n| State | Bytes | Restored | Parameters differing | Saves again identically |\n"
+        "|---|---|---|---|---|\n| saved at 48 kHz, low latency, pitch +7, mix 70 %% | %zu | %s | %d of %zu | %s |\n",
+        state.size(), verdict (restored), differing, before.size(), verdict (sameAgain));
     check (!state.empty() && restored, "the state saves and restores");
     check (differing == 0, "every parameter comes back from the saved state");
     check (sameAgain, "the restored instance saves the same state");
@@ -196,8 +197,8 @@ void checkEditor (const VST3::Hosting::PluginFactory& factory, const VST3::Hosti
     const bool resized = window.resizeTo (1200, 750);
     pumpMessages (1200); // the editor saves its size half a second after the last resize
     const auto remembered = settingsFileText();
-    const bool saved = remembered.find ("windowScale") != std::string::npos &&
-                       remembered.find ("1.2500") != std::string::npos;
+    const bool saved =
+        remembered.find ("windowScale") != std::string::npos && remembered.find ("1.2500") != std::string::npos;
     window.resizeTo (960, 600); // the next run opens at the standard size again
     pumpMessages (1200);
     window.close();
@@ -235,8 +236,8 @@ int main (int argc, char** argv)
 
     const auto& factory = module->getFactory();
     const auto classes = factory.classInfos();
-    const auto effect = std::find_if (classes.begin(), classes.end(), [] (const auto& c)
-                                      { return c.category() == kVstAudioEffectClass; });
+    const auto effect = std::find_if (classes.begin(), classes.end(),
+                                      [] (const auto& c) { return c.category() == kVstAudioEffectClass; });
     if (effect == classes.end())
     {
         std::printf ("FAILED: the module has no audio effect class\n");

@@ -10,7 +10,8 @@ int main()
     if (GetModuleFileNameW (nullptr, path, MAX_PATH) == 0)
         return 1;
     const auto marker = std::wstring (path) + L".started";
-    HANDLE file = CreateFileW (marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW (marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 1;
     CloseHandle (file);

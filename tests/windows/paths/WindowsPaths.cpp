@@ -68,7 +68,8 @@ int main (int argc, char** argv)
          written && installer.getSize() == (juce::int64) program.getSize() && !again.create (installer));
 
     update::lockDownload (installer);
-    row ("verified download locked", installer.hasWriteAccess() ? "writable" : "read-only", !installer.hasWriteAccess());
+    row ("verified download locked", installer.hasWriteAccess() ? "writable" : "read-only",
+         !installer.hasWriteAccess());
 
     const auto answer = update::launchInstaller (installer);
     const bool started = waitFor (installer.withFileExtension (".exe.started"), 10000);
@@ -85,9 +86,11 @@ int main (int argc, char** argv)
     windowsize::save ("TessalineVocals", 1.25f);
     const auto settings = windowsize::options ("TessalineVocals").getDefaultFile();
     const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-    row ("window size saved and read back", settings.getFullPathName() + ": " + juce::String (windowsize::load ("TessalineVocals"), 4),
+    row ("window size saved and read back",
+         settings.getFullPathName() + ": " + juce::String (windowsize::load ("TessalineVocals"), 4),
          settings.isAChildOf (appData) && settings.getParentDirectory().getFileName() == "Orlen Sound" &&
-             settings.getFileName() == "TessalineVocals.settings" && std::abs (windowsize::load ("TessalineVocals") - 1.25f) < 1.0e-4f);
+             settings.getFileName() == "TessalineVocals.settings" &&
+             std::abs (windowsize::load ("TessalineVocals") - 1.25f) < 1.0e-4f);
     settings.deleteFile();
 
     std::printf ("\n%s\n", failures == 0 ? "All Windows paths passed." : "Some Windows paths FAILED.");
