@@ -5,7 +5,8 @@
 # plug-in's Windows-only paths. Build them first with:
 #   scripts/build-windows.sh TessalineVocals_VST3 validator TessalineWindowsHost TessalineWindowsPaths
 # Needs an X display (run under xvfb-run) and uses the prefix $WINEPREFIX (default
-# build-windows/wine).
+# build-windows/wine); a wine server still running from a build without a display must be ended
+# first (wineserver -k), or no window can be made. Runs every check, then fails if one failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,15 +23,21 @@ status=0
 wine "$checks/validator.exe" -e "$windows_bundle" > "$checks/validator.log" 2>&1 || status=$?
 summary="$(grep -E 'Result: [0-9]+ tests passed, [0-9]+ tests failed' "$checks/validator.log" | tail -1 || true)"
 echo "${summary:-no summary line (exit status $status); see $checks/validator.log}"
+failed=()
 if ((status != 0)) || [[ ! "$summary" =~ \ 0\ tests\ failed ]]; then
     grep -E '\[(Failed|Error)\]' "$checks/validator.log" || tail -40 "$checks/validator.log"
-    exit 1
+    failed+=(validator)
 fi
 
 echo
 echo "Test host:"
-wine "$checks/TessalineWindowsHost.exe" "$windows_bundle" "$(winepath -w "$checks/editor.png")"
+wine "$checks/TessalineWindowsHost.exe" "$windows_bundle" "$(winepath -w "$checks/editor.png")" || failed+=("test host")
 
 echo
 echo "Windows paths:"
-(cd "$checks" && wine TessalineWindowsPaths.exe TessalineFakeInstaller.exe)
+(cd "$checks" && wine TessalineWindowsPaths.exe TessalineFakeInstaller.exe) || failed+=("Windows paths")
+
+if ((${#failed[@]})); then
+    echo "Windows checks failed: ${failed[*]}"
+    exit 1
+fi
