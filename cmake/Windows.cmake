@@ -19,30 +19,3 @@ if(MINGW)
     list(TRANSFORM juce_config_flags REPLACE "-O3" "-O2")
     set_target_properties(juce_recommended_config_flags PROPERTIES INTERFACE_COMPILE_OPTIONS "${juce_config_flags}")
 endif()
-
-# The sources that include JUCE's GUI or plug-in headers spend most of their build time parsing
-# them; they share one precompiled header of them (EditorMenus.cpp: 11 s of CPU instead of 17,
-# on a busy machine). The other sources, and JUCE's own module files (they set options before
-# their headers), do without: loading the header would cost them more (Scales.cpp: 10 s
-# instead of 1).
-if(MINGW)
-    target_precompile_headers(TessalineVocals PRIVATE
-        <juce_audio_processors/juce_audio_processors.h>
-        <juce_dsp/juce_dsp.h>
-        <juce_cryptography/juce_cryptography.h>)
-    get_target_property(tslv_all_sources TessalineVocals SOURCES)
-    foreach(source IN LISTS tslv_all_sources)
-        set(with_header FALSE)
-        if(source MATCHES "/Source/.*\\.cpp$")
-            file(STRINGS "${source}" gui_includes REGEX "#include [<\"](editor/|juce_gui_basics/|juce_graphics/|juce_audio_processors/)")
-            if(gui_includes)
-                set(with_header TRUE)
-            endif()
-        endif()
-        if(NOT with_header)
-            set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        endif()
-    endforeach()
-    file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp")
-    set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endif()
