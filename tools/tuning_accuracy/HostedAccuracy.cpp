@@ -1,8 +1,9 @@
 // How well hard snap lands on the notes through the built VST3, loaded as a host loads it: the
-// detuned phrase at every pitch choice, in both modes, at 44.1, 48 and 96 kHz, output pitch
-// measured with aubio.
+// detuned phrase and the low phrase (or the one chosen) at every pitch choice, in both modes, at
+// 44.1, 48 and 96 kHz, output pitch measured with aubio.
 //
-//   tuning_accuracy_hosted [--rate HZ] [--mode normal|low] [--choice SEMITONES] [--frames FILE]
+//   tuning_accuracy_hosted [--phrase detuned|low] [--rate HZ] [--mode normal|low] [--choice SEMITONES]
+//                          [--frames FILE]
 
 #include "AccuracyTable.h"
 #include "LatencyProbe.h"
