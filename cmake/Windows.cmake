@@ -19,3 +19,25 @@ if(MINGW)
     list(TRANSFORM juce_config_flags REPLACE "-O3" "-O2")
     set_target_properties(juce_recommended_config_flags PROPERTIES INTERFACE_COMPILE_OPTIONS "${juce_config_flags}")
 endif()
+
+# Our sources compile in batches, one file of several sources each: most of them include JUCE's
+# GUI and plug-in headers, and reading those is most of each file's compile time under MinGW.
+# Everything else the shared-code target compiles (JUCE's modules, which are batches already,
+# and the generated measurements) stays on its own, as do the few sources whose file-local names
+# another source uses too.
+if(MINGW)
+    set_target_properties(TessalineVocals PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    file(GLOB_RECURSE sources_on_their_own "${juce_SOURCE_DIR}/modules/*.cpp" "${juce_SOURCE_DIR}/modules/*.mm")
+    get_target_property(shared_code_sources TessalineVocals SOURCES)
+    list(APPEND sources_on_their_own
+        "${PROJECT_SOURCE_DIR}/Source/PluginProcessor.cpp"
+        "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
+        "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp")
+    foreach(source IN LISTS shared_code_sources)
+        if(NOT source MATCHES "^${PROJECT_SOURCE_DIR}/Source/")
+            list(APPEND sources_on_their_own "${source}")
+        endif()
+    endforeach()
+    set_source_files_properties(${sources_on_their_own} TARGET_DIRECTORY TessalineVocals
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()

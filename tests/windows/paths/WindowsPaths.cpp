@@ -4,7 +4,7 @@
 // Prints a table; exits non-zero when a check fails.
 //   TessalineWindowsPaths <FakeInstaller.exe>
 
-#include "editor/WindowSize.h"
+#include "editor/window/WindowSize.h"
 #include "update/DownloadFile.h"
 #include "update/DownloadFolders.h"
 #include "update/Launcher.h"
