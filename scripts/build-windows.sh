@@ -16,6 +16,9 @@ export WINEPREFIX="${WINEPREFIX:-$(pwd)/build-windows/wine}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=" # a new prefix asks to install Mono and Gecko otherwise
 command -v ccache >/dev/null && export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# JUCE's helper program, built natively while configuring, then comes from the cache when a Linux
+# build folder of this checkout built it already.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}" CCACHE_NOHASHDIR=true
 
 generator=()
 [[ -f build-windows/CMakeCache.txt ]] || generator=(-GNinja)

@@ -11,6 +11,10 @@ jobs="$(nproc)"
 deps_dir="$(./scripts/deps-dir.sh)"
 # The helper tool JUCE builds while configuring each folder goes through the compiler cache too.
 command -v ccache >/dev/null && export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Configuring each build folder builds JUCE's helper program the same way (a debug build of
+# five JUCE modules): with paths made relative to the checkout and the working folder left out
+# of the hash, the folders after the first take it from the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 # Ninja builds a configuration as one graph, so a target's files need not wait for the
 # libraries it links; a build folder made earlier keeps the generator it was made with.
