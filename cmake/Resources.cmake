@@ -31,6 +31,17 @@ set(TSLV_EDITOR_RESOURCES
 list(TRANSFORM TSLV_EDITOR_RESOURCES PREPEND "${PROJECT_SOURCE_DIR}/Resources/")
 
 set(TSLV_NOTICES_RESOURCES "${PROJECT_SOURCE_DIR}/Resources/THIRD-PARTY-NOTICES.txt")
+if(WIN32)
+    # Windows readers expect CR LF line ends: the Windows build carries a copy with them.
+    set(TSLV_NOTICES_CRLF "${CMAKE_CURRENT_BINARY_DIR}/windows/THIRD-PARTY-NOTICES.txt")
+    add_custom_command(
+        OUTPUT "${TSLV_NOTICES_CRLF}"
+        COMMAND "${CMAKE_COMMAND}" -D "from=${TSLV_NOTICES_RESOURCES}" -D "to=${TSLV_NOTICES_CRLF}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/WithCrLf.cmake"
+        DEPENDS "${TSLV_NOTICES_RESOURCES}" "${PROJECT_SOURCE_DIR}/cmake/WithCrLf.cmake"
+        VERBATIM)
+    set(TSLV_NOTICES_RESOURCES "${TSLV_NOTICES_CRLF}")
+endif()
 
 juce_add_binary_data(TessalineVocalsBinaryData
     NAMESPACE BinaryData

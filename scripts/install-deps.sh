@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the tools need (Debian 12, as root).
+# With --windows, only what the Windows cross-build and its checks under Wine need.
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
+
+# The Windows VST3: mingw-w64's compilers with POSIX threads, Wine to run what they build.
+windows_packages=(
+    cmake ninja-build ccache git
+    g++-mingw-w64-x86-64-posix
+    wine wine64
+    xvfb xauth
+)
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
@@ -17,7 +26,12 @@ packages=(
     gdb # tools/host/stress_render saves every thread's stack of a render that stops coming back
     fonts-dejavu-core # the sans-serif and monospaced faces the editor falls back to
     python3 python3-pil python3-numpy python3-fonttools
+    "${windows_packages[@]}"
 )
+
+if [[ "${1:-}" == "--windows" ]]; then
+    packages=("${windows_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

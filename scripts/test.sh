@@ -2,7 +2,7 @@
 # Installs the dependencies, builds everything and runs every test: first the
 # Release build (unit, host-level and display tests), then the unit tests and the
 # hosted editor tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
-# under ThreadSanitizer, and a short run of each fuzz target.
+# under ThreadSanitizer, a short run of each fuzz target, and the Windows VST3 checked under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,10 @@ jobs="$(nproc)"
 deps_dir="$(./scripts/deps-dir.sh)"
 # The helper tool JUCE builds while configuring each folder goes through the compiler cache too.
 command -v ccache >/dev/null && export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Configuring each build folder builds JUCE's helper program the same way (a debug build of
+# five JUCE modules): with paths made relative to the checkout and the working folder left out
+# of the hash, the folders after the first take it from the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 # Ninja builds a configuration as one graph, so a target's files need not wait for the
 # libraries it links; a build folder made earlier keeps the generator it was made with.
@@ -51,3 +55,16 @@ for entry in FuzzPluginState:state:xml FuzzPresetFile:preset:xml FuzzUpdateList:
         -dict="tests/fuzz/$dictionary.dict" -artifact_prefix="build-fuzz/" -print_final_stats=1 \
         "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus"
 done
+
+# Windows: the VST3 cross-built with mingw-w64 (build-windows/: only the plug-in, Steinberg's
+# validator, our test host and the check of the Windows-only paths), checked under Wine. Every Wine step, in the build (the built-in
+# measurements, the bundle's moduleinfo.json) and in the checks, runs on one virtual display with
+# one wine server, in a fresh prefix, so nothing a previous run saved is found.
+rm -rf build-windows/wine
+mkdir -p build-windows/wine
+TSLV_JOBS="$jobs" WINEPREFIX="$(pwd)/build-windows/wine" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -euo pipefail
+    wineserver -p
+    trap "wineserver -k; wineserver -w" EXIT
+    ./scripts/build-windows.sh TessalineVocals_VST3 validator TessalineWindowsHost TessalineWindowsPaths
+    ./scripts/check-windows.sh'

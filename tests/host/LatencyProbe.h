@@ -2,17 +2,14 @@
 
 #include "HostedPlugin.h"
 #include "support/EnvelopeLag.h"
+#include "support/LatencySignals.h"
 
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 /** Measures, through the hosted plug-in, how late each path's output is against its input. */
 namespace latency
 {
-/** Pitch choice indices and their semitones, as the host sees the "Pitch" parameter. */
-inline constexpr int pitchSemitones[6] { -12, -5, 0, 5, 7, 12 };
-
 inline void set (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
 {
     if (auto* p = hosted::parameter (plugin, name))
@@ -22,15 +19,8 @@ inline void set (juce::AudioPluginInstance& plugin, const juce::String& name, fl
 /** A clean wet path: no crush, shine or double, formants kept, everything else at rest. */
 inline void cleanWet (juce::AudioPluginInstance& plugin, int pitchIndex)
 {
-    set (plugin, "Pitch", (float) pitchIndex / 5.0f);
-    set (plugin, "Squeak", 6.0f / 18.0f);
-    set (plugin, "Crush", 0.0f);
-    set (plugin, "Shine", 0.0f);
-    set (plugin, "Double", 0.0f);
-    set (plugin, "Mix", 1.0f);
-    set (plugin, "Input", 0.5f);
-    set (plugin, "Output", 0.5f);
-    set (plugin, "Bypass", 0.0f);
+    for (const auto& [name, value] : cleanWetValues (pitchIndex))
+        set (plugin, name, value);
 }
 
 /** Prepares the plug-in at this rate and mode (the mode is a parameter read when preparing) and
@@ -67,25 +57,6 @@ inline std::vector<float> render (juce::AudioPluginInstance& plugin, const std::
     return output;
 }
 
-/** Bursts of noise 40 ms long every 230 ms, at about -51 dBFS RMS. A shift down an octave in
-    low-latency mode smears each burst, and how late it then seems depends a little on the
-    bursts: up to about 2.5 ms later with bursts 25 ms long or 250 ms apart. The bursts are
-    quiet enough that the pitch tracker's gate stays shut: louder ones make it report stray
-    pitches as they end, and the snapping corrections that follow, which reach the shifter with
-    the bursts they were heard in, move an octave-down burst by up to 3 ms. */
-inline std::vector<float> burstTrain (double rate, double seconds)
-{
-    std::vector<float> x ((size_t) (seconds * rate));
-    std::uint32_t state = 20240613u;
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        state = 1664525u * state + 1013904223u;
-        const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.01);
-        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
-    }
-    return x;
-}
-
 /** The delay d (0..maxDelay) for which y[n] == x[n - d] for every n from d on, or -1. */
 inline int exactLag (const std::vector<float>& x, const std::vector<float>& y, int maxDelay)
 {
@@ -98,23 +69,6 @@ inline int exactLag (const std::vector<float>& x, const std::vector<float>& y, i
             return d;
     }
     return -1;
-}
-
-/** Frequency of a steady tone from its upward zero crossings over the second half of the
-    signal, each placed between samples by linear interpolation. */
-inline double toneFrequency (const std::vector<float>& y, double rate)
-{
-    double first = -1.0, last = -1.0;
-    int periods = -1;
-    for (size_t n = y.size() / 2 + 1; n < y.size(); ++n)
-        if (y[n - 1] < 0.0f && y[n] >= 0.0f)
-        {
-            last = (double) (n - 1) + (double) y[n - 1] / (double) (y[n - 1] - y[n]);
-            if (first < 0.0)
-                first = last;
-            ++periods;
-        }
-    return periods > 0 && last > first ? periods * rate / (last - first) : 0.0;
 }
 
 /** The pitch (Hz) that a steady 220 Hz tone (A3, on a note, so snapping leaves it alone) comes

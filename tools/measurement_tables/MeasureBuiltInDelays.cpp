@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -133,5 +134,8 @@ int main (int argc, char** argv)
         if (!file)
             return 1;
     }
-    return std::rename (partial.c_str(), path.c_str()) == 0 ? 0 : 1;
+    // std::rename does not replace an existing file on Windows; the filesystem library's does.
+    std::error_code error;
+    std::filesystem::rename (partial, path, error);
+    return error ? 1 : 0;
 }
