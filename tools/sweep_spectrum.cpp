@@ -1,14 +1,15 @@
-// Shows what the wet path makes of a swept tone at a high host rate, where the voice runs at half
-// or a quarter of it: a spectrogram of the input and of the engine's output, with the voice's
-// Nyquist frequency marked, and the levels that tell whether the voice aliased or imaged.
+// Shows what the wet path makes of a swept tone at a host rate where the voice runs at another
+// rate (half or a quarter of it, or a built-in rate the fractional step reaches): a spectrogram
+// of the input and of the engine's output, with the voice's Nyquist frequency marked (the
+// stage's, where that is lower), and the levels that tell whether the voice aliased or imaged.
 //
-//   sweep_spectrum [output.png]     (default: sweep-spectrum.png)
+//   sweep_spectrum [output.png] [--rates 96000,192000]     (default: sweep-spectrum.png)
 //
-// Rows: 96 kHz and 192 kHz. Columns: the input (a sweep from 50 Hz to 95 % of the host's Nyquist
-// frequency over 4 s), the output of a clean wet path (as sung, no crush, shine or double) and of
-// the default program (crush, shine and double on). In the clean output everything above the
-// voice's Nyquist frequency would be the voice's images, and anything while the sweep is above it
-// would be aliases; the default program adds what its host-rate stages make up there.
+// Rows: the rates (96 kHz and 192 kHz unless given). Columns: the input (a sweep from 50 Hz to 95 % of the host's
+// Nyquist frequency over 4 s), the output of a clean wet path (as sung, no crush, shine or double) and of the default
+// program (crush, shine and double on). In the clean output everything above the voice's Nyquist frequency would be the
+// voice's images, and anything while the sweep is above it would be aliases; the default program adds what its
+// host-rate stages make up there.
 
 #include "editor/ResourceFiles.h"
 #include "engine/TessixEngine.h"
@@ -17,6 +18,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -150,8 +152,23 @@ Levels levels (const std::vector<std::vector<float>>& frames, double rate, doubl
 
 int main (int argc, char** argv)
 {
-    const juce::File output (
-        juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "sweep-spectrum.png"));
+    const char* picture = "sweep-spectrum.png";
+    std::vector<double> rates { 96000.0, 192000.0 };
+    for (int i = 1; i < argc; ++i)
+    {
+        if (juce::String (argv[i]) == "--rates" && i + 1 < argc)
+        {
+            rates.clear();
+            for (const auto& token : juce::StringArray::fromTokens (argv[++i], ",", ""))
+                if (token.getDoubleValue() > 0.0)
+                    rates.push_back (token.getDoubleValue());
+        }
+        else
+        {
+            picture = argv[i];
+        }
+    }
+    const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (picture));
     const auto typeface = resource_files::typeface (resource_files::editorFile ("DMSans-Regular.ttf"));
     const auto font = juce::Font (typeface).withHeight (14.0f);
 
@@ -163,17 +180,19 @@ int main (int argc, char** argv)
     clean.doubler = false;
     const tslv::TessixSettings defaults;
 
-    const double rates[] { 96000.0, 192000.0 };
-    juce::Image sheet (juce::Image::RGB, 3 * (panelWidth + margin) + margin, 2 * (panelHeight + margin) + margin, true);
+    const int rows = (int) rates.size();
+    juce::Image sheet (juce::Image::RGB, 3 * (panelWidth + margin) + margin, rows * (panelHeight + margin) + margin,
+                       true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff101018));
 
-    std::printf ("%8s %-16s %28s %32s\n", "rate", "signal", "loudest above voice Nyquist",
+    std::printf ("%10s %-16s %28s %32s\n", "rate", "signal", "loudest above voice Nyquist",
                  "loudest while sweep is above");
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < rows; ++row)
     {
-        const double rate = rates[row];
-        const double voiceNyquist = tslv::voicerate::voiceRateFor (rate) / 2.0;
+        const double rate = rates[(size_t) row];
+        const auto plan = tslv::voicerate::planFor (rate);
+        const double voiceNyquist = std::min (plan.stageRate, plan.voiceRate) / 2.0;
         const auto input = sweep (rate);
         const struct
         {
@@ -187,12 +206,12 @@ int main (int argc, char** argv)
         {
             const auto frames = spectrogram (columns[column].signal);
             const auto found = levels (frames, rate, voiceNyquist);
-            std::printf ("%8.0f %-16s %24.1f dB %28.1f dB\n", rate, columns[column].name, found.aboveVoiceNyquist,
+            std::printf ("%10.2f %-16s %24.1f dB %28.1f dB\n", rate, columns[column].name, found.aboveVoiceNyquist,
                          found.whileSweepAbove);
             const juce::Rectangle<int> area (margin + column * (panelWidth + margin),
                                              margin + row * (panelHeight + margin), panelWidth, panelHeight);
             drawPanel (g, area, frames, rate, voiceNyquist,
-                       juce::String (rate / 1000.0, 0) + " kHz, " + columns[column].name + " (0.." +
+                       juce::String (rate / 1000.0, 2) + " kHz, " + columns[column].name + " (0.." +
                            juce::String (rate / 2000.0, 0) + " kHz, 4 s)",
                        font);
         }
