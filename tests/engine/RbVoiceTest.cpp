@@ -15,7 +15,7 @@ namespace
 using tslv::RbVoice;
 
 /** Copies each block through unchanged, records what it is sent, and delivers a short block
-    (logging it as the real shifter does) when told to. */
+    (logging it as the real shifter does) when told to, once or on every block. */
 class PassThroughShifter : public tslv::LiveShifter
 {
 public:
@@ -31,7 +31,7 @@ public:
     void shift (const float* const* input, float* const* output) override
     {
         const int block = (int) getBlockSize();
-        const int delivered = blocksShifted++ == shortBlock ? shortBlockGot : block;
+        const int delivered = blocksShifted++ == shortBlock || everyBlockShort ? shortBlockGot : block;
         for (int ch = 0; ch < 2; ++ch)
             for (int k = 0; k < block; ++k)
                 output[ch][k] = k < delivered ? input[ch][k] : 0.0f;
@@ -42,6 +42,7 @@ public:
     std::vector<double> pitchScales, formantScales;
     int blocksShifted = 0;
     int shortBlock = -1, shortBlockGot = 0;
+    bool everyBlockShort = false;
 };
 
 /** A voice prepared as usual, then switched to the pass-through shifter and reset. */
@@ -218,6 +219,54 @@ TEST (RbVoiceBlocks, AnyChunkLengthComesOutOneBlockPlusEightLate)
             ASSERT_EQ (output[i], expected) << "chunk " << chunk << ", sample " << i;
         }
     }
+}
+
+TEST (RbVoiceBlocks, ACallLongerThanTheRingsIsTakenInPiecesOfBoundedBlocks)
+{
+    // One call of several ring lengths: every piece runs its whole bound of shifter blocks, and
+    // nothing is lost, whether the shifter passes its input or delivers nothing at all.
+    for (const bool deliversNothing : { false, true })
+    {
+        VoiceWithStandIn v;
+        const int block = v.voice.blockSize;
+        const int ring = v.voice.fifoMask + 1;
+        ASSERT_GE (v.voice.blocksPerPiece(), 3);
+        v.shifter->everyBlockShort = deliversNothing;
+        v.shifter->shortBlockGot = 0;
+
+        const auto input = ramp (3 * ring + 77);
+        const auto output = v.run (input, (int) input.size());
+
+        EXPECT_EQ (v.shifter->blocksShifted, (int) input.size() / block);
+        const int delay = block + 8;
+        for (size_t i = 0; i < output.size(); ++i)
+        {
+            const float expected = i < (size_t) delay || deliversNothing ? 0.0f : input[i - (size_t) delay];
+            ASSERT_EQ (output[i], expected) << "delivers nothing " << deliversNothing << ", sample " << i;
+        }
+    }
+}
+
+TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
+{
+    // The ring positions are ints: a voice that has run for hours takes whole ring lengths off
+    // them once they pass 2^30. One that starts just short of that must sound exactly like one
+    // that starts at zero, and end up with small positions again.
+    VoiceWithStandIn fresh, old;
+    const int ring = old.voice.fifoMask + 1;
+    const int shift = ((1 << 30) / ring - 1) * ring;
+    for (int* position :
+         { &old.voice.inRead, &old.voice.inWrite, &old.voice.outRead, &old.voice.outWrite, &old.voice.gapPos })
+        *position += shift;
+
+    const auto input = ramp (3 * ring);
+    const auto expected = fresh.run (input, 100);
+    const auto output = old.run (input, 100);
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ (output[i], expected[i]) << "sample " << i;
+    EXPECT_LT (old.voice.inRead, 1 << 30);
+    EXPECT_EQ (old.voice.inWrite - old.voice.inRead, fresh.voice.inWrite - fresh.voice.inRead);
+    EXPECT_EQ (old.voice.outWrite - old.voice.outRead, fresh.voice.outWrite - fresh.voice.outRead);
 }
 
 TEST (RbVoiceBlocks, ACountOfZeroChangesNothing)

@@ -46,6 +46,8 @@ TEST (UntrustedJsonTest, WalksStringsAndNumbersAsTheParserDoes)
         // The parser takes whatever follows a minus sign as a digit, past the end of the text too.
         { "minus before a quote", R"([-", [[[[]]]]])", false },
         { "minus at the end", "[-", false },
+        { "minus before a closing bracket", "[-]", false },
+        { "minus before a bracket, then nesting", "[[-], [[]]]", false },
         { "exponent without digits", "[1e]", false },
         { "literals", "[true, false, null]", true },
         { "misspelt literal", "[tru]", false },

@@ -282,6 +282,14 @@ TEST (UpdateListTest, QuotesAndNumbersCannotHideNestingOrOverflows)
     EXPECT_EQ (opened.refusal, Refusal::notManifest);
     EXPECT_EQ (opened.error, notManifest);
 
+    // A minus sign reads whatever follows it as a digit, so each "]" after one nests the
+    // parser a level deeper: 800 KB of "[-]," would overflow its stack.
+    const auto minusRuns = "[" + juce::String::repeatedString ("[-],", 200000) + "]";
+    ASSERT_LT (minusRuns.getNumBytesAsUTF8(), 1024u * 1024u);
+    opened = openManifest (minusRuns, keys.publicKey(), false);
+    EXPECT_EQ (opened.refusal, Refusal::notManifest);
+    EXPECT_EQ (opened.error, notManifest);
+
     // Digit runs hide the same way.
     const auto digits = R"({"format": "orlen-update-manifest/1", "x": '"', "n": 123456789012345678901234567890})";
     EXPECT_EQ (openManifest (digits, keys.publicKey(), false).error, notManifest);
