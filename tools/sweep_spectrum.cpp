@@ -217,8 +217,34 @@ int main (int argc, char** argv)
         }
     }
     std::printf ("(levels in dBFS per FFT bin, Hann window of %d samples; the voice's Nyquist frequency is half\n"
-                 " the voice's rate)\n",
+                 " the voice's rate, or the stage's where that is lower)\n",
                  fftSize);
+
+    std::printf ("\nSteady tones beyond the band through the clean wet path (input %.1f dBFS per bin): loudest bin out\n",
+                 juce::Decibels::gainToDecibels (0.25f));
+    for (const double rate : rates)
+    {
+        const auto plan = tslv::voicerate::planFor (rate);
+        const double lower = std::min (plan.stageRate, plan.voiceRate);
+        std::printf ("%10.2f", rate);
+        for (const double share : { 0.46, 0.49, 0.52, 0.6, 0.75, 0.9 })
+        {
+            const double hz = share * lower;
+            if (hz > 0.49 * rate)
+                break;
+            std::vector<float> tone ((size_t) (1.5 * rate));
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = (float) (0.25 * std::sin (2.0 * 3.141592653589793 * hz * (double) i / rate));
+            const auto output = render (rate, clean, tone);
+            const auto frames = spectrogram (std::vector<float> (output.begin(), output.begin() + (long) rate));
+            float loudest = -160.0f;
+            for (size_t f = frames.size() / 4; f < frames.size(); ++f)
+                for (const float level : frames[f])
+                    loudest = std::max (loudest, level);
+            std::printf ("   %7.0f Hz %6.1f dB", hz, loudest);
+        }
+        std::printf ("\n");
+    }
 
     juce::FileOutputStream stream (output);
     if (!stream.openedOk() || !(stream.setPosition (0) && stream.truncate().wasOk()))
