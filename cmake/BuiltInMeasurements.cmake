@@ -6,7 +6,6 @@ file(GLOB TSLV_PITCHDSP_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Source/
 add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/NoBuiltInMeasurements.cpp"
-    "${PROJECT_SOURCE_DIR}/Source/engine/LiveShifter.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"

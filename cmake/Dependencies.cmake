@@ -20,35 +20,23 @@ target_include_directories(tslv_monocypher SYSTEM PUBLIC
     "${monocypher_SOURCE_DIR}/src/optional")
 set_target_properties(tslv_monocypher PROPERTIES C_VISIBILITY_PRESET hidden)
 
-# Rubber Band (pitch and formant shifting), from its single-file build with its own FFT and
-# resampler. Its symbols are kept out of the plug-in's exports: a host that loads a Rubber Band
-# of its own must not bind to ours, nor we to its.
-option(TSLV_RUBBERBAND_FROM_SOURCE "Build Rubber Band 4 from its pinned source instead of using the system's Rubber Band 3" ${CMAKE_CROSSCOMPILING})
+# Rubber Band 4 (pitch and formant shifting with its live shifter), from its single-file build
+# with its own FFT and resampler. Its symbols are kept out of the plug-in's exports: a host that
+# loads a Rubber Band of its own must not bind to ours, nor we to its.
+tslv_pin_rubberband()
+add_library(tslv_rubberband_single STATIC "${rubberband_SOURCE_DIR}/single/RubberBandSingle.cpp")
+target_include_directories(tslv_rubberband_single SYSTEM PUBLIC "${rubberband_SOURCE_DIR}")
+set_target_properties(tslv_rubberband_single PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    OUTPUT_NAME tslv_rubberband_single)
+if(APPLE)
+    target_link_libraries(tslv_rubberband_single PUBLIC "-framework Accelerate")
+endif()
 add_library(tslv_rubberband INTERFACE)
-if(TSLV_RUBBERBAND_FROM_SOURCE)
-    tslv_pin_rubberband()
-    add_library(tslv_rubberband_single STATIC "${rubberband_SOURCE_DIR}/single/RubberBandSingle.cpp")
-    target_include_directories(tslv_rubberband_single SYSTEM PUBLIC "${rubberband_SOURCE_DIR}")
-    set_target_properties(tslv_rubberband_single PROPERTIES
-        CXX_VISIBILITY_PRESET hidden
-        VISIBILITY_INLINES_HIDDEN ON
-        OUTPUT_NAME tslv_rubberband_single)
-    if(APPLE)
-        target_link_libraries(tslv_rubberband_single PUBLIC "-framework Accelerate")
-    endif()
-    target_link_libraries(tslv_rubberband INTERFACE tslv_rubberband_single Threads::Threads)
-    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,libtslv_rubberband_single.a")
-    endif()
-    target_compile_definitions(tslv_rubberband INTERFACE TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER=1)
-    message(STATUS "Rubber Band: ${rubberband_SOURCE_DIR}")
-else()
-    find_path(TSLV_RUBBERBAND_INCLUDE_DIR rubberband/RubberBandStretcher.h REQUIRED)
-    find_library(TSLV_RUBBERBAND_STATIC_LIBRARY NAMES librubberband.a REQUIRED)
-    target_include_directories(tslv_rubberband SYSTEM INTERFACE "${TSLV_RUBBERBAND_INCLUDE_DIR}")
-    target_link_libraries(tslv_rubberband INTERFACE "${TSLV_RUBBERBAND_STATIC_LIBRARY}" Threads::Threads)
-    target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,librubberband.a")
-    message(STATUS "Rubber Band: the system's library, with our live-shifter layer over its stretcher")
+target_link_libraries(tslv_rubberband INTERFACE tslv_rubberband_single Threads::Threads)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(tslv_rubberband INTERFACE "LINKER:--exclude-libs,libtslv_rubberband_single.a")
 endif()
 
 # Q and its support library (pitch detection and signal conditioning), header-only.

@@ -9,7 +9,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libxtst-dev # the editor screenshot tool clicks and types like a user
-    librubberband-dev libsamplerate0-dev libssl-dev
+    libssl-dev
     libaubio-dev
     libgtest-dev googletest
     clang libclang-rt-dev

@@ -8,15 +8,14 @@
 //    warm-up alone, the engine's first prepare, a warm re-prepare, the first switch to the other
 //    latency mode and the switch back.
 // 2. Cost, each rate and mode: real-time factor (CPU time / audio time, median over runs) of the
-//    engine and of a bare Rubber Band stretcher at the host rate following the same pitch scale;
+//    engine and of a bare Rubber Band live shifter at the voice's rate following the same pitch scale;
 //    each host block's least CPU time over the runs against the real-time budget (p99 and worst),
 //    with host blocks of 512 and 1024 samples.
-// 3. Reported latency at 48 kHz in both modes beside its irreducible parts.
+// 3. Reported latency in both modes at 44.1, 48 and 96 kHz beside the sum of its parts.
 //
 // --save writes the figures to a file; --compare prints a saved file's figures beside the new ones,
 // by default those measured before the voice ran at a divided rate (tools/baselines/).
 
-#include "engine/LiveShifter.h"
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "engine/TessixEngine.h"
@@ -26,11 +25,10 @@
 #include "support/EnvelopeLag.h"
 #include "support/Figures.h"
 #include "support/PitchChoices.h"
-#include "support/StretcherDeficit.h"
 #include "support/SungPhrase.h"
 
 #include <juce_core/juce_core.h>
-#include <rubberband/RubberBandStretcher.h>
+#include <rubberband/RubberBandLiveShifter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +60,10 @@ int prepareChild (double rate, bool lowLatency, const std::string& what)
     {
         const double t0 = tools::wallSeconds();
         const double voiceRate = tslv::voicerate::voiceRateFor (rate);
-        auto shifter = std::make_unique<tslv::Shifter> (
+        using Live = RubberBand::RubberBandLiveShifter;
+        auto shifter = std::make_unique<Live> (
             (std::size_t) std::nearbyint (voiceRate), (std::size_t) 2, std::make_shared<tslv::RbVoice::QuietLogger>(),
-            tslv::Shifter::OptionChannelsTogether | tslv::Shifter::OptionFormantPreserved |
-                (lowLatency ? 0 : tslv::Shifter::OptionWindowMedium));
+            Live::OptionChannelsTogether | Live::OptionFormantPreserved | (lowLatency ? 0 : Live::OptionWindowMedium));
         const auto block = (size_t) shifter->getBlockSize();
         std::vector<float> in (block), out0 (block), out1 (block);
         const float* input[2] { in.data(), in.data() };
@@ -137,28 +135,44 @@ void measurePreparing (const juce::String& self, const std::vector<double>& rate
 // ---------------------------------------------------------------------------------------------
 // 2. Cost.
 
-/** A bare stretcher shifting stereo blocks at the host rate with the options of the voice's shifter. */
-struct BareStretcher
+/** A bare live shifter at the voice's rate with the voice's options, fed the host's blocks
+    taken down to that rate by dropping samples (what it costs does not depend on the content). */
+struct BareShifter
 {
-    BareStretcher (double rate, bool lowLatency, int maxBlock) :
-        stretcher ((std::size_t) rate, 2, tools::StretcherDeficit::options (!lowLatency)),
-        out (2, std::vector<float> ((size_t) (1 << 16)))
+    using Live = RubberBand::RubberBandLiveShifter;
+
+    BareShifter (double voiceRate, int divisor, bool lowLatency) :
+        shifter ((std::size_t) std::nearbyint (voiceRate), 2, std::make_shared<tslv::RbVoice::QuietLogger>(),
+                 Live::OptionChannelsTogether | Live::OptionFormantPreserved |
+                     (lowLatency ? 0 : Live::OptionWindowMedium)),
+        step (divisor),
+        in (2, std::vector<float> (shifter.getBlockSize())),
+        out (2, std::vector<float> (shifter.getBlockSize()))
     {
-        stretcher.setMaxProcessSize ((std::size_t) maxBlock);
     }
 
     void process (const float* const* input, int n, double pitch, double formant)
     {
-        stretcher.setPitchScale (pitch);
-        stretcher.setFormantScale (formant);
-        stretcher.process (input, (std::size_t) n, false);
-        float* o[2] { out[0].data(), out[1].data() };
-        for (int available; (available = stretcher.available()) > 0;)
-            stretcher.retrieve (o, std::min<std::size_t> ((std::size_t) available, out[0].size()));
+        const int block = (int) shifter.getBlockSize();
+        for (int i = 0; i < n; i += step)
+        {
+            in[0][(size_t) fill] = input[0][i];
+            in[1][(size_t) fill] = input[1][i];
+            if (++fill == block)
+            {
+                fill = 0;
+                shifter.setPitchScale (pitch);
+                shifter.setFormantScale (formant);
+                const float* i2[2] { in[0].data(), in[1].data() };
+                float* o2[2] { out[0].data(), out[1].data() };
+                shifter.shift (i2, o2);
+            }
+        }
     }
 
-    RubberBand::RubberBandStretcher stretcher;
-    std::vector<std::vector<float>> out;
+    Live shifter;
+    int step = 1, fill = 0;
+    std::vector<std::vector<float>> in, out;
 };
 
 /** The sung phrase three times over at this rate. */
@@ -184,9 +198,9 @@ EngineRun runEngine (tslv::TessixEngine& engine, const std::vector<float>& phras
     const tslv::TessixSettings settings;
     const double rate = engine.sampleRate;
     EngineRun run;
-    std::unique_ptr<BareStretcher> stretcher;
+    std::unique_ptr<BareShifter> stretcher;
     if (bare)
-        stretcher = std::make_unique<BareStretcher> (rate, engine.lowLatency, hostBlock);
+        stretcher = std::make_unique<BareShifter> (engine.voiceRate, engine.voiceDivisor, engine.lowLatency);
     juce::AudioBuffer<float> buffer (2, hostBlock);
     const double squeak = std::pow (2.0, std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0);
     const int warmUpBlocks = (int) (rate / hostBlock);
@@ -284,82 +298,95 @@ void measureCost (const std::vector<double>& rates, int runs, tools::Figures& no
 }
 
 // ---------------------------------------------------------------------------------------------
-// 3. Latency at 48 kHz.
+// 3. Latency.
 
-/** What the bare stretcher itself needs at one pitch scale, primed at that scale: the head
-    start that serves every block, and how late the content still is after its documented
-    start delay (the resampler it keeps after the warm-up). */
-struct StretcherNeeds
+/** How late a bare live shifter at this rate and mode, fed blocks directly, puts noise out at no
+    shift (samples): its own delay, without the voice's ring, found as the voice finds its own (the
+    lag of the largest cross-correlation). */
+int bareShifterDelay (double rate, bool lowLatency, bool warmedUp)
 {
-    long headStart = 0;
-    int contentLag = 0;
-};
-
-StretcherNeeds stretcherNeeds (double rate, bool standardWindow, double pitchScale)
-{
-    std::vector<float> bursts ((size_t) (3.0 * rate));
-    tslv::MeasurementNoise noise (99u);
-    for (size_t i = 0; i < bursts.size(); ++i)
+    BareShifter bare (rate, 1, lowLatency);
+    if (warmedUp)
     {
-        const float value = noise.next (0.5);
-        bursts[i] = std::fmod ((double) i / rate, 0.19) < 0.025 ? value : 0.0f;
+        std::vector<float> silence (bare.shifter.getBlockSize(), 0.0f), out0 (silence.size()), out1 (silence.size());
+        const float* in[2] { silence.data(), silence.data() };
+        float* o[2] { out0.data(), out1.data() };
+        for (const double ratio : tslv::RbVoice::warmUpRatios())
+        {
+            bare.shifter.setPitchScale (tslv::RbVoice::quantise (ratio));
+            bare.shifter.setFormantScale (1.0);
+            for (int i = 0; i < 3; ++i)
+                bare.shifter.shift (in, o);
+        }
+        bare.shifter.setPitchScale (1.0);
+        bare.shifter.reset();
     }
-
-    tools::StretcherDeficit run ((int) rate, standardWindow, pitchScale, true);
-    for (size_t start = 0; start + (size_t) run.blockSize <= bursts.size(); start += (size_t) run.blockSize)
-        run.block (pitchScale, bursts.data() + start);
-
-    const std::vector<float> aligned (run.kept.begin() + std::min<long> (run.startDelay, (long) run.kept.size()),
-                                      run.kept.end());
-    return { run.worst, testing_support::envelopeLag (bursts, aligned, rate, -3000, 3008) };
+    std::vector<float> noise ((size_t) rate), output (noise.size());
+    tslv::MeasurementNoise generator (625341585u);
+    for (auto& sample : noise)
+        sample = generator.next (0.5);
+    const size_t block = bare.shifter.getBlockSize();
+    for (size_t start = 0; start + block <= noise.size(); start += block)
+    {
+        const float* in[2] { noise.data() + start, noise.data() + start };
+        bare.process (in, (int) block, 1.0, 1.0);
+        std::copy_n (bare.out[0].begin(), block, output.begin() + (long) start);
+    }
+    const int maxLag = (int) (0.2 * rate);
+    double best = -1.0e30;
+    int bestLag = 0;
+    for (int lag = 0; lag < maxLag; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t k = (size_t) maxLag; k < noise.size(); k += 3)
+            sum += (double) noise[k - (size_t) lag] * (double) output[k];
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
 }
 
+/** The reported latency beside its parts: the shifter's own delay at no shift (measured on a bare
+    shifter; its documented start delay beside it), the block the voice must collect before the
+    shifter can run (a block less one sample whatever the host's block size: the least any
+    fixed-block shifter needs), the resampling above 50 kHz, the tracker's latency where the wet
+    path waits for it, and the largest step delay. */
 void printLatency()
 {
-    constexpr double rate = 48000.0;
     const tslv::TessixSettings settings;
-    std::printf ("\nReported latency at 48 kHz beside its irreducible parts (samples)\n");
-    std::printf ("%-12s %9s %9s %9s %9s %9s %9s | %9s %9s %7s\n", "mode", "at choice", "head", "content", "ring",
-                 "tracker", "sum", "reported", "ms", "over");
-    int reportedNormal = 0, reportedLow = 0;
-    for (const bool lowLatency : { false, true })
-    {
-        auto engine = std::make_unique<tslv::TessixEngine>();
-        engine->prepare (rate, 512, lowLatency, settings);
-
-        StretcherNeeds worst;
-        int worstChoice = 0;
-        for (int c = 0; c < 6; ++c)
+    std::printf ("\nReported latency beside the sum of its parts (samples at the host rate)\n");
+    std::printf ("%8s %-12s %9s %9s %9s %9s %9s %9s | %9s %8s %7s\n", "rate", "mode", "shifter", "block", "resample",
+                 "tracker", "step max", "sum", "reported", "ms", "over");
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const bool lowLatency : { false, true })
         {
-            const auto needs = stretcherNeeds (rate, !lowLatency, tslv::RbVoice::quantise (tools::choiceRatios[c]));
-            if (needs.headStart + needs.contentLag > worst.headStart + worst.contentLag)
-            {
-                worst = needs;
-                worstChoice = c;
-            }
+            auto engine = std::make_unique<tslv::TessixEngine>();
+            engine->prepare (rate, 512, lowLatency, settings);
+            const int divisor = engine->voiceDivisor;
+            const int shifter = bareShifterDelay (engine->voiceRate, lowLatency, false) * divisor;
+            const int warmed = bareShifterDelay (engine->voiceRate, lowLatency, true) * divisor;
+            const int block = (engine->voice.blockSize - 1) * divisor;
+            const int resample = engine->voiceDelay - engine->voice.delaySamples * divisor;
+            const int tracker = engine->trackerLatency;
+            const long sum = (long) shifter + block + resample + tracker + engine->stepDelayMax;
+            std::printf ("%8.0f %-12s %9d %9d %9d %9d %9d %9ld | %9d %8.1f %6.1f%%\n", rate, modeName (lowLatency),
+                         shifter, block, resample, tracker, engine->stepDelayMax, sum, engine->latencySamples,
+                         1000.0 * engine->latencySamples / rate,
+                         100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
+            std::printf ("%8s %-12s voice delay %d (the shifter's documented start delay %d; a bare shifter after the\n"
+                         "%8s %-12s voice's warm-up and reset %d); step delays", "", "", engine->voiceDelay,
+                         (int) engine->voice.shifter->getStartDelay() * divisor, "", "", warmed);
+            for (const int s : engine->stepDelays)
+                std::printf (" %+d", s);
+            std::printf ("\n");
         }
-        const int ring = engine->voice.blockSize + 8;
-        const int tracker = lowLatency ? 0 : engine->tracker.getLatencySamples();
-        const long sum = worst.headStart + worst.contentLag + ring + tracker;
-        std::printf ("%-12s %+9d %9ld %9d %9d %9d %9ld | %9d %9.1f %6.1f%%\n", modeName (lowLatency),
-                     tools::choiceSemitones[worstChoice], worst.headStart, worst.contentLag, ring, tracker, sum,
-                     engine->latencySamples, 1000.0 * engine->latencySamples / rate,
-                     100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
-#if TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
-        const int shifterStart = engine->voice.delaySamples - ring;
-#else
-        const int shifterStart = engine->voice.shifter->getStartDelay();
-#endif
-        std::printf ("%-12s voice delay %d = shifter head start %d + ring %d + stretcher's own %d; step delays", "",
-                     engine->voice.delaySamples, shifterStart, ring, engine->voice.delaySamples - shifterStart - ring);
-        for (const int s : engine->stepDelays)
-            std::printf (" %+d", s);
-        std::printf ("\n");
-        (lowLatency ? reportedLow : reportedNormal) = engine->latencySamples;
-    }
-    std::printf ("(head: the head start a bare stretcher primed at that choice needs to serve every block;\n"
-                 " content: how late its output still is after its documented start delay)\n");
-    std::printf ("low latency / normal: %.2f\n", (double) reportedLow / (double) reportedNormal);
+    std::printf ("(shifter: a bare shifter's delay at no shift, by cross-correlation with noise; block: the %d - 1\n"
+                 " samples the voice must collect before each shifter block can run; over: how far the reported\n"
+                 " latency lies beyond the sum)\n",
+                 512);
 }
 
 std::vector<double> parseRates (const char* list)

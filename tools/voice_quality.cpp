@@ -6,17 +6,13 @@
 //    choice changes from 0 to +12 and then from +12 to -12 semitones (formants kept), with the
 //    formant scale following the pitch scale actually sent (ours) and sent as the engine sets it
 //    (following the requested pitch scale).
-// 2. Partials at half the output pitch an octave up, and where the formants end up, for the
-//    voice in both modes and for the other pitch modes the stretcher offers.
-// 3. Clicks: high-frequency bursts while the pitch scale moves across 1 (snapping does this all
-//    the time), for the same pitch modes.
+// 2. An octave up and an octave down with the formants kept, in both modes: partials at half the
+//    output pitch (the sub-octave leak), and how far the formant envelope is warped (1 = kept).
 
-#include "engine/LiveShifter.h"
 #include "engine/RbVoice.h"
 #include "support/BenchmarkStats.h"
 
 #include <juce_dsp/juce_dsp.h>
-#include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +22,6 @@
 
 namespace
 {
-using Stretcher = RubberBand::RubberBandStretcher;
-
 constexpr double rate = 48000.0;
 constexpr double pi = 3.141592653589793;
 constexpr int chunk = 128;
@@ -115,39 +109,6 @@ std::pair<double, double> envelopePosition (const std::vector<float>& y, size_t 
     return { bestShift, bestError };
 }
 
-/** A bare stretcher, primed as documented, shifting mono blocks of 128. */
-std::vector<float> throughStretcher (int options, const std::vector<float>& x, double pitch, double depth = 0.0)
-{
-    Stretcher s ((std::size_t) rate, 1, options);
-    s.setMaxProcessSize (chunk);
-    std::vector<float> out, buffer (1 << 16), silence (chunk, 0.0f);
-    auto feed = [&] (const float* data, int n)
-    {
-        const float* in[1] { data };
-        s.process (in, (std::size_t) n, false);
-        float* o[1] { buffer.data() };
-        for (int available; (available = s.available()) > 0;)
-        {
-            const auto got = s.retrieve (o, std::min<std::size_t> ((std::size_t) available, buffer.size()));
-            out.insert (out.end(), buffer.begin(), buffer.begin() + (long) got);
-        }
-    };
-    const int pad = (int) s.getPreferredStartPad();
-    const int delay = (int) s.getStartDelay();
-    for (int left = pad; left > 0; left -= chunk)
-        feed (silence.data(), std::min (left, chunk));
-    for (size_t start = 0; start + chunk <= x.size(); start += chunk)
-    {
-        const double t = (double) start / rate;
-        const double scale =
-            tslv::RbVoice::quantise (pitch * std::pow (2.0, depth * std::sin (2.0 * pi * 2.0 * t) / 12.0));
-        s.setPitchScale (scale);
-        s.setFormantScale (1.0 / scale);
-        feed (x.data() + start, chunk);
-    }
-    return std::vector<float> (out.begin() + std::min<long> (delay, (long) out.size()), out.end());
-}
-
 /** The voice, prepared as the engine prepares it, with the engine's formant scale. */
 std::vector<float> throughVoice (bool lowLatency, const std::vector<float>& x, double ratio)
 {
@@ -165,26 +126,6 @@ std::vector<float> throughVoice (bool lowLatency, const std::vector<float>& x, d
     }
     y.erase (y.begin(), y.begin() + voice.delaySamples);
     return y;
-}
-
-/** Largest burst of high-frequency energy (4th difference, 256-sample frames) against the
-    signal's mean power, in dB; a click stands out by tens of dB. */
-double worstClickDb (const std::vector<float>& y, size_t from)
-{
-    double worst = 0.0, power = 0.0;
-    int frames = 0;
-    for (size_t f = from; f + 256 <= y.size(); f += 256, ++frames)
-    {
-        double e = 0.0;
-        for (size_t j = f + 4; j < f + 256; ++j)
-        {
-            const double d = y[j] - 4.0 * y[j - 1] + 6.0 * y[j - 2] - 4.0 * y[j - 3] + y[j - 4];
-            e += d * d;
-            power += (double) y[j] * y[j];
-        }
-        worst = std::max (worst, e);
-    }
-    return 10.0 * std::log10 (worst / (power / frames));
 }
 
 /** A voice for following the formant: 110 Hz with one strong formant at 1 kHz over a flat floor. */
@@ -317,19 +258,6 @@ Coupling couplingRun (bool lowLatency, bool followSent)
     return c;
 }
 
-struct PitchMode
-{
-    const char* name;
-    int bits;
-};
-
-/** The voice's stretcher options for a mode, with another pitch mode in place of ours. */
-int withPitchMode (bool lowLatency, int pitchMode)
-{
-    const int ours = tslv::LiveShifter::stretcherOptions ((lowLatency ? 0 : tslv::LiveShifter::OptionWindowMedium) |
-                                                          tslv::LiveShifter::OptionFormantPreserved);
-    return (ours & ~(Stretcher::OptionPitchHighConsistency | Stretcher::OptionPitchHighQuality)) | pitchMode;
-}
 } // namespace
 
 int main()
@@ -348,66 +276,34 @@ int main()
                          c.askedOffMs, c.heardWorst, c.heardOffMs);
         }
 
-    std::printf (
-        "\n2. An octave up, notes E2..E5: partials at half the output pitch (dB against the output's own),\n"
-        "   envelope position (st, 0 = kept) and its RMS error (dB) over notes with 8+ harmonics below 4.5 kHz\n");
-    std::printf ("%-34s %9s %9s | %9s %9s %9s\n", "shifter", "leak med", "worst", "env med", "env worst", "error");
-    const PitchMode modes[] { { "consistent (ours)", Stretcher::OptionPitchHighConsistency },
-                              { "high speed", Stretcher::OptionPitchHighSpeed },
-                              { "high quality", Stretcher::OptionPitchHighQuality } };
-    auto octaveRow = [] (const char* name, auto&& shift)
-    {
-        std::vector<double> leaks, positions, errors;
-        for (int note = 40; note <= 76; note += 3)
+    std::printf ("\n2. Notes E2..E5 an octave up and down, formants kept: partials at half the output pitch\n"
+                 "   (dB against the output's own), and the formant envelope's warp factor (1 = kept; median and\n"
+                 "   worst over notes with 8+ harmonics below 4.5 kHz) with its RMS error (dB)\n");
+    std::printf ("%-12s %6s %9s %9s | %9s %9s %9s\n", "mode", "shift", "leak med", "worst", "warp med", "worst",
+                 "error");
+    for (const bool lowLatency : { false, true })
+        for (const double ratio : { 2.0, 0.5 })
         {
-            const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
-            const auto y = shift (vowel (f0, 2.0));
-            leaks.push_back (halfPitchLeak (y, (size_t) rate, 2.0 * f0));
-            if (2.0 * f0 * 8.0 < 4500.0)
+            std::vector<double> leaks, warps, errors;
+            for (int note = 40; note <= 76; note += 3)
             {
-                const auto [position, error] = envelopePosition (y, (size_t) rate, 2.0 * f0);
-                positions.push_back (position);
-                errors.push_back (error);
+                const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+                const auto y = throughVoice (lowLatency, vowel (f0, 2.0), ratio);
+                leaks.push_back (halfPitchLeak (y, (size_t) rate, ratio * f0));
+                if (ratio * f0 * 8.0 < 4500.0)
+                {
+                    const auto [position, error] = envelopePosition (y, (size_t) rate, ratio * f0);
+                    warps.push_back (std::pow (2.0, position / 12.0));
+                    errors.push_back (error);
+                }
             }
+            double worstWarp = 1.0;
+            for (const double w : warps)
+                worstWarp = std::abs (std::log (w)) > std::abs (std::log (worstWarp)) ? w : worstWarp;
+            std::printf ("%-12s %+6.0f %9.1f %9.1f | %9.3f %9.3f %9.1f\n", lowLatency ? "low latency" : "normal",
+                         12.0 * std::log2 (ratio), tools::median (leaks),
+                         *std::max_element (leaks.begin(), leaks.end()), tools::median (warps), worstWarp,
+                         tools::median (errors));
         }
-        double worstPosition = 0.0;
-        for (const double p : positions)
-            worstPosition = std::abs (p) > std::abs (worstPosition) ? p : worstPosition;
-        std::printf ("%-34s %9.1f %9.1f | %+9.1f %+9.1f %9.1f\n", name, tools::median (leaks),
-                     *std::max_element (leaks.begin(), leaks.end()), tools::median (positions), worstPosition,
-                     tools::median (errors));
-    };
-    for (const bool lowLatency : { false, true })
-    {
-        const char* window = lowLatency ? "short window" : "standard window";
-        std::printf ("%s\n", window);
-        octaveRow ("  voice", [lowLatency] (const std::vector<float>& x) { return throughVoice (lowLatency, x, 2.0); });
-        for (const auto& mode : modes)
-        {
-            const int options = withPitchMode (lowLatency, mode.bits);
-            char name[64];
-            std::snprintf (name, sizeof (name), "  bare stretcher, %s", mode.name);
-            octaveRow (name, [options] (const std::vector<float>& x) { return throughStretcher (options, x, 2.0); });
-        }
-    }
-
-    std::printf (
-        "\n3. Clicks while the pitch scale swings +-0.7 st around a choice at 2 Hz: worst high-frequency burst (dB)\n");
-    std::printf ("%-34s %10s %10s %10s %10s\n", "shifter", "around 0", "around +12", "around -12", "held at 0");
-    const auto x = vowel (196.0, 4.0);
-    for (const bool lowLatency : { false, true })
-    {
-        std::printf ("%s\n", lowLatency ? "short window" : "standard window");
-        for (const auto& mode : modes)
-        {
-            const int options = withPitchMode (lowLatency, mode.bits);
-            const auto from = (size_t) rate;
-            std::printf ("  %-32s %10.1f %10.1f %10.1f %10.1f\n", mode.name,
-                         worstClickDb (throughStretcher (options, x, 1.0, 0.7), from),
-                         worstClickDb (throughStretcher (options, x, 2.0, 0.7), from),
-                         worstClickDb (throughStretcher (options, x, 0.5, 0.7), from),
-                         worstClickDb (throughStretcher (options, x, 1.0, 0.0), from));
-        }
-    }
     return 0;
 }

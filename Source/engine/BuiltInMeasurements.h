@@ -29,7 +29,7 @@ struct RatioLeads
 {
     int rate;
     bool lowLatency;
-    std::array<int, 6> samples;
+    std::array<int, 7> samples; // at tslv::leadSemitones
 };
 
 struct TrackerLatency

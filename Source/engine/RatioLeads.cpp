@@ -4,6 +4,7 @@
 #include "SideBySide.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <complex>
@@ -131,51 +132,6 @@ namespace
         return out;
     }
 
-    /** The lag (samples) at which `later` best follows `earlier`, searched every hop from 0 up
-        to maxLag over the settled part (means removed), then placed between hops by a parabola. */
-    int trackLag (std::vector<float> earlier, std::vector<float> later, double sampleRate, int maxLag)
-    {
-        const auto start = (size_t) (settleSeconds * sampleRate);
-        for (auto* track : { &earlier, &later })
-        {
-            *track = smoothed (*track, (int) (smoothingSeconds * sampleRate));
-            double sum = 0.0;
-            for (size_t n = start; n < track->size(); ++n)
-                sum += (*track)[n];
-            const auto mean = (float) (sum / (double) std::max<size_t> (1, track->size() - start));
-            for (size_t n = start; n < track->size(); ++n)
-                (*track)[n] -= mean;
-        }
-
-        const auto stride = (size_t) std::max (1.0, std::round (sampleRate / 12000.0)); // every 4th at 48 kHz
-        auto correlation = [&] (int lag)
-        {
-            double sum = 0.0;
-            for (size_t n = start + (size_t) lag; n < later.size(); n += stride)
-                sum += (double) later[n] * (double) earlier[n - (size_t) lag];
-            return sum;
-        };
-
-        double best = -1.0e300;
-        int bestLag = 0;
-        for (int lag = 0; lag <= maxLag; lag += hop)
-            if (const double c = correlation (lag); c > best)
-            {
-                best = c;
-                bestLag = lag;
-            }
-
-        double offset = 0.0;
-        if (bestLag >= hop)
-        {
-            const double before = correlation (bestLag - hop), after = correlation (bestLag + hop);
-            const double curvature = before - 2.0 * best + after;
-            if (curvature < 0.0)
-                offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
-        }
-        return (int) std::lround (bestLag + offset * hop);
-    }
-
     /** Runs `input` through a fresh voice at `ratio`, moved by `ratioMoves` (semitones, each
         chunk asking for the move at its last sample, as the engine asks for the pitch heard at
         the end of each chunk); returns the output. */
@@ -215,9 +171,9 @@ namespace
         Holding the requests back by the lag between the two output pitch tracks makes the second
         cancel the first best, which is what correcting a sung pitch asks for. Both tracks come
         from the same estimator, so its own delay cancels out. */
-    int ratioLead (double sampleRate, bool lowLatency, int choice, int stepDelay)
+    int ratioLead (double sampleRate, bool lowLatency, double semitones, int stepDelay)
     {
-        const double ratio = pitchChoiceRatios[choice];
+        const double ratio = std::pow (2.0, semitones / 12.0);
         const double hz = 220.0 / std::sqrt (ratio); // input and output stay within a voice's range
         const auto moves = pitchMoves (sampleRate);
         const std::vector<float> still (moves.size(), 0.0f);
@@ -242,42 +198,105 @@ namespace
 
         const int maxLag = (int) (RbVoice::maxRatioLeadSeconds * sampleRate);
         const auto shiftedTrack = pitchTrack (shifted, sampleRate, hz * ratio);
-        const int lead = trackLag (shiftedTrack, pitchTrack (sung, sampleRate, hz * ratio), sampleRate, maxLag);
+        const int lead = pitchTrackLag (shiftedTrack, pitchTrack (sung, sampleRate, hz * ratio), sampleRate, maxLag);
 
         // A cross-check that does not rely on the sung run's pitch track, which an octave down in
         // low-latency mode can smear past use: the audio's delay from the noise bursts of the step
         // delays, less the lag of the pitch scale sent. Within a few milliseconds of the lead
         // above at every rate and choice; far from it, the lead above has found a wrong peak.
         const int audioDelay = voiceDelay + stepDelay;
-        const int fallback = audioDelay - trackLag (sent, shiftedTrack, sampleRate, maxLag);
+        const int fallback = audioDelay - pitchTrackLag (sent, shiftedTrack, sampleRate, maxLag);
         return std::abs (lead - fallback) <= (int) (fallbackSeconds * sampleRate) ? lead : fallback;
     }
 
-    std::array<int, 6> measure (double sampleRate, bool lowLatency)
+    RatioLeadSet measure (double sampleRate, bool lowLatency)
     {
         ++ratioLeadMeasurements;
 
+        // The step delay of the pitch choice each lead is measured at (no shift for both of its).
+        constexpr int choiceOf[leadCount] { 0, 1, 2, 2, 3, 4, 5 };
         const auto steps = measureStepDelays (sampleRate, lowLatency); // cached: the engine measured them first
-        std::array<int, 6> leads {};
-        runSideBySide (6,
-                       [&] (int i) { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, i, steps[(size_t) i]); });
+        RatioLeadSet leads {};
+        runSideBySide (
+            leadCount, [&] (int i)
+            { leads[(size_t) i] = ratioLead (sampleRate, lowLatency, leadSemitones[i], steps[(size_t) choiceOf[i]]); });
+
+        // Scales above 1 are applied at the shifter's input, to the audio entering with them,
+        // whatever the scale: the four leads of that side measure one timing, and come out within
+        // a few samples of each other. Now and then one of them matches the wrong stretch of the
+        // tracks (at 44.1 kHz a fifth up came out 69 samples against 514 to 518 for the others),
+        // so the side takes the middle of the four.
+        std::array<int, 4> up { leads[3], leads[4], leads[5], leads[6] };
+        std::sort (up.begin(), up.end());
+        const int middle = (up[1] + up[2]) / 2;
+        for (size_t i = 3; i < leads.size(); ++i)
+            leads[i] = middle;
         return leads;
     }
 } // namespace
 
-std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency)
+int pitchTrackLag (std::vector<float> earlier, std::vector<float> later, double sampleRate, int maxLag)
 {
-    return measure (sampleRate, lowLatency);
+    const auto start = (size_t) (settleSeconds * sampleRate);
+    for (auto* track : { &earlier, &later })
+    {
+        *track = smoothed (*track, (int) (smoothingSeconds * sampleRate));
+        double sum = 0.0;
+        for (size_t n = start; n < track->size(); ++n)
+            sum += (*track)[n];
+        const auto mean = (float) (sum / (double) std::max<size_t> (1, track->size() - start));
+        for (size_t n = start; n < track->size(); ++n)
+            (*track)[n] -= mean;
+    }
+
+    const auto stride = (size_t) std::max (1.0, std::round (sampleRate / 12000.0)); // every 4th at 48 kHz
+    // How well `earlier`, moved by the lag, matches `later` over one fixed stretch of `later`: the
+    // squared difference, negated (so the best lag scores highest). A plain correlation rises and
+    // falls with the energy of the part of `earlier` that the lag brings in, which tilted its peak
+    // by 10 to 20 samples on a slow vibrato; the difference is least at the delay itself, and
+    // parabolic around it.
+    const size_t from = start + (size_t) (maxLag + hop);
+    auto correlation = [&] (int lag)
+    {
+        double sum = 0.0;
+        for (size_t n = from; n < later.size(); n += stride)
+        {
+            const double d = (double) later[n] - (double) earlier[n - (size_t) lag];
+            sum -= d * d;
+        }
+        return sum;
+    };
+
+    double best = -1.0e300;
+    int bestLag = 0;
+    for (int lag = 0; lag <= maxLag; lag += hop)
+        if (const double c = correlation (lag); c > best)
+        {
+            best = c;
+            bestLag = lag;
+        }
+
+    double offset = 0.0;
+    if (bestLag >= hop)
+    {
+        const double before = correlation (bestLag - hop), after = correlation (bestLag + hop);
+        const double curvature = before - 2.0 * best + after;
+        if (curvature < 0.0)
+            offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
+    }
+    return (int) std::lround (bestLag + offset * hop);
 }
 
-std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency)
+RatioLeadSet measureRatioLeadsAfresh (double sampleRate, bool lowLatency) { return measure (sampleRate, lowLatency); }
+
+RatioLeadSet measureRatioLeads (double sampleRate, bool lowLatency)
 {
     using Key = std::pair<int, bool>;
     static std::mutex cacheLock;
-    static std::map<Key, std::array<int, 6>> cache = []
+    static std::map<Key, RatioLeadSet> cache = []
     {
         // The first contents: the leads measured when the plug-in was built.
-        std::map<Key, std::array<int, 6>> leads;
+        std::map<Key, RatioLeadSet> leads;
         for (const auto& entry : builtin::ratioLeads())
             leads.emplace (Key { entry.rate, entry.lowLatency }, entry.samples);
         return leads;

@@ -62,11 +62,12 @@ namespace
         return delays;
     }
 
-    Shifter::Options shifterOptions (bool lowLatency)
+    RubberBand::RubberBandLiveShifter::Options shifterOptions (bool lowLatency)
     {
-        Shifter::Options options = Shifter::OptionChannelsTogether | Shifter::OptionFormantPreserved;
+        RubberBand::RubberBandLiveShifter::Options options = RubberBand::RubberBandLiveShifter::OptionChannelsTogether |
+                                                             RubberBand::RubberBandLiveShifter::OptionFormantPreserved;
         if (!lowLatency)
-            options |= Shifter::OptionWindowMedium;
+            options |= RubberBand::RubberBandLiveShifter::OptionWindowMedium;
         return options;
     }
 
@@ -99,29 +100,39 @@ int RbVoice::historyLengthFor (double rate, int block)
     return (int) std::ceil (maxRatioLeadSeconds * rate / (double) std::max (1, block)) + 2;
 }
 
-void RbVoice::setRatioLeads (const std::array<int, 6>& leads)
+void RbVoice::setRatioLeads (const RatioLeadSet& leads)
 {
     const int longest = ((int) history.size() - 2) * blockSize;
     for (size_t i = 0; i < leads.size(); ++i)
         ratioLeads[i] = std::clamp (leads[i], 0, std::max (0, longest));
 }
 
-double RbVoice::holdSamplesFor (double ratio) const
+double RbVoice::holdSamplesFor (double ratio, bool upSide) const
 {
-    const auto& choices = pitchChoiceSemitones;
-    const double semitones = 12.0 * std::log2 (std::clamp (ratio, 0.125, 8.0));
+    // The down side's leads are the first three, the up side's the last four.
+    const int first = upSide ? 3 : 0, last = upSide ? leadCount - 1 : 2;
+    const double semitones =
+        std::clamp (12.0 * std::log2 (std::clamp (ratio, 0.125, 8.0)), leadSemitones[first], leadSemitones[last]);
 
-    double lead = ratioLeads[0];
-    if (semitones >= choices[5])
-        lead = ratioLeads[5];
-    else
-        for (int i = 0; i < 5; ++i)
-            if (semitones >= choices[i] && semitones < choices[i + 1])
-            {
-                const double f = (semitones - choices[i]) / (choices[i + 1] - choices[i]);
-                lead = ratioLeads[(size_t) i] + f * (ratioLeads[(size_t) i + 1] - ratioLeads[(size_t) i]);
-            }
+    double lead = ratioLeads[(size_t) last];
+    for (int i = first; i < last; ++i)
+        if (semitones >= leadSemitones[i] && semitones < leadSemitones[i + 1])
+        {
+            const double f = (semitones - leadSemitones[i]) / (leadSemitones[i + 1] - leadSemitones[i]);
+            lead = ratioLeads[(size_t) i] + f * (ratioLeads[(size_t) i + 1] - ratioLeads[(size_t) i]);
+        }
     return std::max (0.0, lead - (double) trackerLagSamples);
+}
+
+double RbVoice::chooseRatio (double up, double down)
+{
+    if (up >= 1.0 && down >= 1.0)
+        return up;
+    if (up <= 1.0 && down <= 1.0)
+        return down;
+    if (up < 1.0) // up wants down and down wants up: neither side's direction
+        return 1.0;
+    return std::abs (std::log (up)) >= std::abs (std::log (down)) ? up : down;
 }
 
 int RbVoice::delaySearchLimit (double rate) { return (int) std::ceil (16384.0 * std::max (1.0, rate / 48000.0)); }
@@ -133,8 +144,8 @@ void RbVoice::build (double newSampleRate, int newChannels, bool newLowLatency)
     lowLatency = newLowLatency;
 
     logger = std::make_shared<QuietLogger>();
-    shifter = std::make_unique<Shifter> ((std::size_t) roundedRate (sampleRate), (std::size_t) channels, logger,
-                                         shifterOptions (lowLatency));
+    shifter = std::make_unique<RubberBand::RubberBandLiveShifter> (
+        (std::size_t) roundedRate (sampleRate), (std::size_t) channels, logger, shifterOptions (lowLatency));
 
     blockSize = (int) shifter->getBlockSize();
     for (int ch = 0; ch < 2; ++ch)
@@ -264,23 +275,31 @@ void RbVoice::runShifterBlock()
             inBlock[ch][(size_t) k] = inFifo[ch][(size_t) ((inRead + k) & fifoMask)];
     inRead += blockSize;
 
-    history[(size_t) historyIndex] = { requestedRatio, formantScale };
+    // A request that is not a number would pass the quantisation and the clamps and walk the
+    // sent scale off with it: it counts as no shift, and no formant move.
+    auto finiteOrOne = [] (double value) { return std::isfinite (value) ? value : 1.0; };
+    history[(size_t) historyIndex] = { finiteOrOne (requestedRatio), finiteOrOne (formantScale) };
     historyIndex = (historyIndex + 1) % (int) history.size();
 
-    const Request due = dueRequest (holdSamplesFor (requestedRatio));
-    const double dueRatio = quantise (due.ratio);
+    // Each side of the shifter takes the request made for the audio it works on now.
+    const Request up = dueRequest (holdSamplesFor (requestedRatio, true));
+    const Request down = dueRequest (holdSamplesFor (requestedRatio, false));
+    const double chosen = chooseRatio (up.ratio, down.ratio);
+    const Request& due = chosen == down.ratio && chosen != up.ratio ? down : up;
+    const double dueRatio = quantise (chosen);
     sentRatio = slewLimit (dueRatio, sentRatio);
     shifter->setPitchScale (sentRatio);
 
-    double formant = due.formant;
-    if (formantFollowsSentRatio)
-        formant *= dueRatio / sentRatio;
+    // The formant scale keeps the squeak the due request asked for on the pitch scale sent.
+    double formant = due.formant * due.ratio / sentRatio;
+    if (!formantFollowsSentRatio)
+        formant = due.formant;
     shifter->setFormantScale (std::clamp (formant, 0.125, 8.0));
 
     logger->lastGot = -1;
     const float* in[2] { inBlock[0].data(), inBlock[1].data() };
     float* out[2] { outBlock[0].data(), outBlock[1].data() };
-    shifter->shift (in, out);
+    shiftBlock (*this, in, out);
 
     for (int ch = 0; ch < channels; ++ch)
         for (int k = 0; k < blockSize; ++k)

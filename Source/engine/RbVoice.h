@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shifter.h"
+#include <rubberband/RubberBandLiveShifter.h>
 
 #include <array>
 #include <memory>
@@ -15,6 +15,13 @@ inline constexpr double pitchChoiceRatios[6] {
     0.5, 0.7491535384383408, 1.0, 1.3348398541700344, 1.4983070768766815, 2.0
 };
 
+/** Where the ratio leads are measured, in semitones: the pitch choices, with no shift measured
+    twice, half a semitone below and above (corrections around no shift fall on either side, and
+    the shifter times the two sides differently). */
+inline constexpr int leadCount = 7;
+inline constexpr double leadSemitones[leadCount] { -12.0, -5.0, -0.5, 0.5, 5.0, 7.0, 12.0 };
+using RatioLeadSet = std::array<int, leadCount>;
+
 /** The pitch and formant shifter of the wet path.
 
     Turns the engine's chunks (any length) into the shifter's fixed blocks through an input and
@@ -22,12 +29,13 @@ inline constexpr double pitchChoiceRatios[6] {
     Its total delay at pitch scale 1 is measured once per rate, channel count and mode and cached
     for the process.
 
-    The shifter applies a new pitch scale near its output, to audio that entered it long before.
-    So every request (pitch ratio and formant scale) waits in a history until the audio it was
-    made for reaches that point: held back by the measured ratio lead of its pitch choice, less
-    the tracker's lag where the wet path does not wait for the tracker. Every change is limited
-    to 1.5 semitones per block. Short output gaps that the shifter reports are bridged with a
-    straight line.
+    The shifter takes a pitch scale above 1 at its input, for the audio that enters with it, and
+    one below 1 at its output, for audio that entered long before. So every request (pitch ratio
+    and formant scale) waits in a history until the audio it was made for reaches the side that
+    applies it: held back by the measured ratio lead of its side and pitch choice, less the
+    tracker's lag where the wet path does not wait for it. Where the two sides want different
+    directions at once, the one further from 1 wins. Every change is limited to 1.5 semitones per
+    block. Short output gaps that the shifter reports are bridged with a straight line.
 
     `prepare` and `reset` belong to the preparing thread; `process` neither allocates nor locks. */
 class RbVoice
@@ -35,7 +43,7 @@ class RbVoice
 public:
     /** Swallows every message; keeps only how many samples the shifter delivered when it
         reports an output shortfall. */
-    struct QuietLogger : Shifter::Logger
+    struct QuietLogger : RubberBand::RubberBandLiveShifter::Logger
     {
         void log (const char*) override {}
         void log (const char*, double) override {}
@@ -72,14 +80,20 @@ public:
     /** At most 1.5 semitones away from the ratio last sent; a limited step is quantised. */
     static double slewLimit (double ratio, double sent);
 
-    /** How long (samples) a request for this pitch ratio waits before it is sent: its lead,
-        interpolated in semitones between the six pitch choices' leads (the nearest one's beyond
-        them), less the tracker's lag; never below 0. */
-    double holdSamplesFor (double ratio) const;
+    /** How long (samples) a request for this pitch ratio waits before the side of the shifter
+        that applies ratios above 1 (upSide) or below 1 takes it: the lead of that side,
+        interpolated in semitones between its measured leads (the nearest one's beyond them), less
+        the tracker's lag; never below 0. */
+    double holdSamplesFor (double ratio, bool upSide) const;
 
-    /** Takes the ratio leads of the six pitch choices (measureRatioLeads), each held to what the
-        history can keep. Preparing thread. */
-    void setRatioLeads (const std::array<int, 6>& leads);
+    /** The pitch scale sent for a block, from the request due at the shifter's input side (`up`)
+        and the one due at its output side (`down`): each side applies only its own direction;
+        where both want theirs, the one further from 1 wins, and where neither does, 1. */
+    static double chooseRatio (double up, double down);
+
+    /** Takes the measured ratio leads (measureRatioLeads), each held to what the history can
+        keep. Preparing thread. */
+    void setRatioLeads (const RatioLeadSet& leads);
 
     /** The longest ratio lead the measurement looks for and the history can hold. */
     static constexpr double maxRatioLeadSeconds = 0.5;
@@ -91,8 +105,17 @@ public:
         growing with the rate above it. */
     static int delaySearchLimit (double sampleRate);
 
-    std::unique_ptr<Shifter> shifter;
+    std::unique_ptr<RubberBand::RubberBandLiveShifter> shifter;
     std::shared_ptr<QuietLogger> logger;
+
+    /** Runs one block from inBlock to outBlock: the shifter's `shift`. The voice's own rules
+        (rings, history, slew limit, gap repair) are tested with a stand-in here. */
+    using BlockShift = void (*) (RbVoice&, const float* const* input, float* const* output);
+    static void shiftThroughShifter (RbVoice& voice, const float* const* input, float* const* output)
+    {
+        voice.shifter->shift (input, output);
+    }
+    BlockShift shiftBlock = &shiftThroughShifter;
 
     std::vector<float> inFifo[2], outFifo[2];
     std::vector<float> inBlock[2], outBlock[2];
@@ -123,8 +146,8 @@ public:
     std::vector<Request> history;
     int historyIndex = 0;
 
-    /** How much earlier than its audio a pitch change lands at each pitch choice (samples). */
-    std::array<int, 6> ratioLeads {};
+    /** How much earlier than its audio a pitch change lands, at leadSemitones (samples). */
+    RatioLeadSet ratioLeads {};
     /** Set by the engine: the tracker's delay in samples where the wet path does not wait for it
         (low-latency mode), else 0. Its requests are that much late already. */
     int trackerLagSamples = 0;
@@ -157,14 +180,18 @@ std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, 
 int stepDelaySearchLimit (int voiceDelay, double sampleRate);
 
 /** How much earlier a pitch-scale change lands than the audio it is sent with, on the voice's
-    input timeline, at each pitch choice (-12, -5, 0, +5, +7, +12 semitones), in samples. The
-    shifter applies a new pitch scale near its output, to audio that entered it long before, so
-    the voice holds every request back by this much. Measured once per rate and mode and cached
-    for the process; takes the step delays (measureStepDelays) as a cross-check. */
-std::array<int, 6> measureRatioLeads (double sampleRate, bool lowLatency);
+    input timeline, at leadSemitones, in samples; the voice holds every request back by this
+    much. Measured once per rate and mode and cached for the process; takes the step delays
+    (measureStepDelays) as a cross-check. */
+RatioLeadSet measureRatioLeads (double sampleRate, bool lowLatency);
 
 /** The ratio leads measured afresh, past every cache. */
-std::array<int, 6> measureRatioLeadsAfresh (double sampleRate, bool lowLatency);
+RatioLeadSet measureRatioLeadsAfresh (double sampleRate, bool lowLatency);
+
+/** The lag (samples, 0..maxLag) at which the pitch track `later` best follows `earlier`: searched
+    every 32 samples over all but the first half second, then placed between two of those by a
+    parabola through the best and its neighbours. */
+int pitchTrackLag (std::vector<float> earlier, std::vector<float> later, double sampleRate, int maxLag);
 
 /** How many voice-delay, step-delay and ratio-lead measurements have run in this process (cache
     misses). */

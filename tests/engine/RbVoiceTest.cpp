@@ -1,43 +1,41 @@
 // The voice's own logic (rings, ratio history, slew limit, formant coupling, gap repair),
-// driven through a stand-in shifter that passes its input straight through.
+// driven through a stand-in for the shifter's block that passes its input straight through.
 
 #include "engine/RbVoice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
-
-#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
 
 namespace
 {
 using tslv::RbVoice;
 
-/** Copies each block through unchanged, records what it is sent, and delivers a short block
-    (logging it as the real shifter does) when told to, once or on every block. */
-class PassThroughShifter : public tslv::LiveShifter
+/** A stand-in for the shifter's block: copies each block through unchanged, records the pitch
+    and formant scales the voice has set on the shifter for it, and delivers a short block
+    (logging it as the shifter does) when told to, once or on every block. */
+struct PassThrough
 {
-public:
-    PassThroughShifter (int block, std::shared_ptr<Logger> shifterLogger) :
-        LiveShifter (block, std::move (shifterLogger))
+    static void shift (RbVoice& voice, const float* const* input, float* const* output)
     {
-    }
-
-    void setPitchScale (double scale) override { pitchScales.push_back (scale); }
-    void setFormantScale (double scale) override { formantScales.push_back (scale); }
-    void reset() override {}
-
-    void shift (const float* const* input, float* const* output) override
-    {
-        const int block = (int) getBlockSize();
-        const int delivered = blocksShifted++ == shortBlock || everyBlockShort ? shortBlockGot : block;
+        auto& self = *current;
+        self.pitchScales.push_back (voice.shifter->getPitchScale());
+        self.formantScales.push_back (voice.shifter->getFormantScale());
+        const int block = voice.blockSize;
+        const int delivered =
+            self.blocksShifted++ == self.shortBlock || self.everyBlockShort ? self.shortBlockGot : block;
         for (int ch = 0; ch < 2; ++ch)
             for (int k = 0; k < block; ++k)
                 output[ch][k] = k < delivered ? input[ch][k] : 0.0f;
         if (delivered < block)
-            logger->log ("LiveShifter::shift: insufficient data at output", block, delivered);
+            voice.logger->log ("R3LiveShifter::shift: ERROR: internal error: insufficient data at output (wanted, got)",
+                               block, delivered);
     }
+
+    static inline PassThrough* current = nullptr;
 
     std::vector<double> pitchScales, formantScales;
     int blocksShifted = 0;
@@ -51,13 +49,9 @@ struct VoiceWithStandIn
     VoiceWithStandIn()
     {
         voice.prepare (48000.0, 1, false);
-        auto standIn = std::make_unique<PassThroughShifter> (voice.blockSize, voice.logger);
-        shifter = standIn.get();
-        voice.shifter = std::move (standIn);
+        voice.shiftBlock = &PassThrough::shift;
+        PassThrough::current = &standIn;
         voice.reset();
-        shifter->pitchScales.clear();
-        shifter->formantScales.clear();
-        shifter->blocksShifted = 0;
     }
 
     /** Runs n samples of input through the voice in chunks, returning the output. */
@@ -77,7 +71,8 @@ struct VoiceWithStandIn
     void runBlocks (int blocks) { run (std::vector<float> ((size_t) (blocks * voice.blockSize), 0.0f), 128); }
 
     RbVoice voice;
-    PassThroughShifter* shifter = nullptr;
+    PassThrough standIn;
+    PassThrough* shifter = &standIn;
 };
 
 std::vector<float> ramp (int length)
@@ -91,29 +86,49 @@ std::vector<float> ramp (int length)
 bool isMultipleOfQuantum (double ratio) { return std::floor (ratio * 8192.0) == ratio * 8192.0; }
 } // namespace
 
-TEST (RbVoiceRules, HoldIsTheLeadBetweenChoicesLessTheTrackerLag)
+TEST (RbVoiceRules, HoldIsTheLeadOfTheSideBetweenChoicesLessTheTrackerLag)
 {
     RbVoice voice;
-    voice.ratioLeads = { 1200, 1000, 800, 600, 500, 400 };
+    // At -12, -5, -0.5 (the down side) and +0.5, +5, +7, +12 semitones (the up side).
+    voice.ratioLeads = { 4000, 3400, 3000, 500, 480, 470, 400 };
     struct Case
     {
         double semitones;
+        bool upSide;
         int trackerLag;
         double hold;
     };
     const Case cases[] {
-        { 0.0, 0, 800 },    { -12.0, 0, 1200 }, { 12.0, 0, 400 }, // the choices themselves
-        { 2.5, 0, 700 },    { -8.5, 0, 1100 },  { 6.0, 0, 550 },  // between them, in semitones
-        { -20.0, 0, 1200 }, { 30.0, 0, 400 },                     // beyond them: the nearest one's
-        { 0.3, 0, 788 },                                          // a snapping correction
-        { 0.0, 300, 500 },  { 12.0, 400, 0 },   { 12.0, 900, 0 }, // the tracker's lag, never below 0
+        { -12.0, false, 0, 4000 },  { -5.0, false, 0, 3400 }, { 5.0, true, 0, 480 },   { 12.0, true, 0, 400 },
+        { -8.5, false, 0, 3700 },   { 6.0, true, 0, 475 },    { 9.5, true, 0, 435 },   // between, in semitones
+        { -20.0, false, 0, 4000 },  { 30.0, true, 0, 400 },                            // beyond: the nearest
+        { -0.2, false, 0, 3000 },   { 0.2, true, 0, 500 },                             // near no shift
+        { 0.3, false, 0, 3000 },    { -0.3, true, 0, 500 },   { -12.0, true, 0, 500 }, // the other side's ratio
+        { -5.0, false, 300, 3100 }, { 12.0, true, 400, 0 },   { 12.0, true, 900, 0 },  // the tracker's lag, never below
+                                                                                       // 0
     };
     for (const auto& c : cases)
     {
         voice.trackerLagSamples = c.trackerLag;
-        EXPECT_NEAR (voice.holdSamplesFor (std::pow (2.0, c.semitones / 12.0)), c.hold, 1.0e-6)
-            << c.semitones << " st, tracker lag " << c.trackerLag;
+        EXPECT_NEAR (voice.holdSamplesFor (std::pow (2.0, c.semitones / 12.0), c.upSide), c.hold, 1.0e-6)
+            << c.semitones << " st, " << (c.upSide ? "up" : "down") << " side, tracker lag " << c.trackerLag;
     }
+}
+
+TEST (RbVoiceRules, EachSideOfTheShifterAppliesOnlyItsOwnDirection)
+{
+    struct Case
+    {
+        double up, down, sent;
+    };
+    const Case cases[] {
+        { 1.5, 1.2, 1.5 }, { 1.0, 1.0, 1.0 }, // both up: the input side's request
+        { 0.7, 0.5, 0.5 }, { 1.0, 0.8, 0.8 }, // both down: the output side's
+        { 0.9, 1.1, 1.0 },                    // each wants the other's direction: neither
+        { 1.2, 0.5, 0.5 }, { 2.0, 0.9, 2.0 }, // each wants its own: the one further from 1
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (RbVoice::chooseRatio (c.up, c.down), c.sent) << c.up << ", " << c.down;
 }
 
 TEST (RbVoiceRules, HistoryHoldsTheLongestLeadAtEveryRate)
@@ -156,7 +171,7 @@ TEST (RbVoiceBlocks, EveryRequestWaitsItsHoldUpOrDown)
     {
         VoiceWithStandIn v;
         const int block = v.voice.blockSize;
-        v.voice.setRatioLeads ({ 3 * block, 3 * block, 3 * block, 3 * block, 3 * block, 3 * block });
+        v.voice.setRatioLeads ({ 3 * block, 3 * block, 3 * block, 3 * block, 3 * block, 3 * block, 3 * block });
         v.voice.trackerLagSamples = c.trackerLagBlocks * block;
         v.runBlocks (2);
         v.shifter->pitchScales.clear();
@@ -178,12 +193,48 @@ TEST (RbVoiceBlocks, EveryRequestWaitsItsHoldUpOrDown)
     }
 }
 
+TEST (RbVoiceBlocks, EachRequestWaitsTheLeadOfItsOwnChoice)
+{
+    // Unequal leads (blocks): a change of choice waits the lead of the choice asked for, not the
+    // lead of the one it leaves. A hold taken from the previous choice sent 0 -> -12 four blocks
+    // early here and 0 -> +12 one block late.
+    constexpr int leadBlocks[6] { 6, 4, 2, 2, 1, 1 };
+    // At -12, -5, -0.5, +0.5, +5, +7, +12 semitones: no shift itself lies between the two sides.
+    constexpr int anchorBlocks[tslv::leadCount] { 6, 4, 2, 2, 2, 1, 1 };
+    struct Case
+    {
+        int from, to;
+    };
+    for (const Case c : { Case { 2, 0 }, Case { 2, 5 }, Case { 0, 5 }, Case { 2, 1 } })
+    {
+        VoiceWithStandIn v;
+        const int block = v.voice.blockSize;
+        tslv::RatioLeadSet leads {};
+        for (int i = 0; i < tslv::leadCount; ++i)
+            leads[(size_t) i] = anchorBlocks[i] * block;
+        v.voice.setRatioLeads (leads);
+
+        // Settle on the first choice (past every lead and the slew limit), then switch.
+        v.voice.requestedRatio = tslv::pitchChoiceRatios[c.from];
+        v.runBlocks (16);
+        const double settled = v.shifter->pitchScales.back();
+        ASSERT_EQ (settled, RbVoice::quantise (tslv::pitchChoiceRatios[c.from]));
+        v.shifter->pitchScales.clear();
+        v.voice.requestedRatio = RbVoice::quantise (tslv::pitchChoiceRatios[c.to]);
+        v.runBlocks (8);
+
+        const auto& sent = v.shifter->pitchScales;
+        const auto firstMove = std::find_if (sent.begin(), sent.end(), [settled] (double r) { return r != settled; });
+        EXPECT_EQ (firstMove - sent.begin(), leadBlocks[c.to]) << "choice " << c.from << " -> " << c.to;
+    }
+}
+
 TEST (RbVoiceBlocks, AHoldBetweenBlocksBlendsTheTwoRequestsInSemitones)
 {
     VoiceWithStandIn v;
     const int block = v.voice.blockSize;
     const int lead = 2 * block + block / 4; // two blocks and a quarter
-    v.voice.setRatioLeads ({ lead, lead, lead, lead, lead, lead });
+    v.voice.setRatioLeads ({ lead, lead, lead, lead, lead, lead, lead });
     v.voice.requestedRatio = RbVoice::quantise (std::pow (2.0, 1.0 / 12.0)); // one semitone up
     v.runBlocks (5);
 
@@ -199,7 +250,7 @@ TEST (RbVoiceBlocks, LeadsBeyondTheHistoryAreHeldToIt)
 {
     VoiceWithStandIn v;
     const int longest = ((int) v.voice.history.size() - 2) * v.voice.blockSize;
-    v.voice.setRatioLeads ({ longest + 5000, -40, 0, 10, 20, 30 });
+    v.voice.setRatioLeads ({ longest + 5000, -40, 0, 10, 20, 30, 40 });
     EXPECT_EQ (v.voice.ratioLeads[0], longest);
     EXPECT_EQ (v.voice.ratioLeads[1], 0);
 }
@@ -269,6 +320,42 @@ TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
     EXPECT_EQ (old.voice.outWrite - old.voice.outRead, fresh.voice.outWrite - fresh.voice.outRead);
 }
 
+TEST (RbVoiceBlocks, ARequestThatIsNotANumberCountsAsNoShift)
+{
+    // Not a number passes the quantisation and the clamps; sent on, it would walk the pitch scale
+    // and reach the shifter's formant scale.
+    const double notFinite[] { std::nan (""), HUGE_VAL, -HUGE_VAL };
+    for (const double bad : notFinite)
+    {
+        VoiceWithStandIn v;
+        v.voice.requestedRatio = 1.5;
+        v.voice.setFormantScale (0.8);
+        v.runBlocks (6);
+        v.shifter->pitchScales.clear();
+        v.shifter->formantScales.clear();
+
+        v.voice.requestedRatio = bad;
+        v.voice.setFormantScale (bad);
+        v.runBlocks (6);
+        const auto& pitch = v.shifter->pitchScales;
+        const auto& formant = v.shifter->formantScales;
+        for (size_t k = 0; k < pitch.size(); ++k)
+        {
+            ASSERT_TRUE (std::isfinite (pitch[k]) && std::isfinite (formant[k])) << bad << ", block " << k;
+            if (k > 0)
+                EXPECT_LE (pitch[k], pitch[k - 1]) << "on its way back to no shift, block " << k;
+        }
+        EXPECT_EQ (pitch.back(), 1.0) << bad;
+        EXPECT_EQ (formant.back(), 1.0) << bad;
+
+        // A number again is taken as usual.
+        v.voice.requestedRatio = 1.25;
+        v.voice.setFormantScale (1.0 / 1.25);
+        v.runBlocks (3);
+        EXPECT_EQ (v.shifter->pitchScales.back(), 1.25) << bad;
+    }
+}
+
 TEST (RbVoiceBlocks, ACountOfZeroChangesNothing)
 {
     VoiceWithStandIn v;
@@ -315,5 +402,3 @@ TEST (RbVoiceGaps, ShortfallsOfUpToEightSamplesAreBridgedAndLargerOnesLeft)
         }
     }
 }
-
-#endif

@@ -48,50 +48,43 @@ std::vector<float> bursts (double rate, double seconds)
 
 } // namespace
 
-#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
-/** The voice's delay is the shifter's head start and the ring's block plus 8, and whatever the
-    stretcher keeps of its resampler's delay once it has been through the warm-up (up to about
-    250 samples). */
-static void expectDelayFromHeadStartAndRing (const RbVoice& voice)
+/** The voice's delay is the shifter's start delay and the ring's block plus 8, and the few
+    milliseconds by which the shifter's content lags its documented start delay (286 samples at
+    48 kHz in both modes, about 6 ms). */
+static void expectDelayFromStartDelayAndRing (const RbVoice& voice, double rate)
 {
-    const int structural = voice.shifter->getStartDelay() + voice.blockSize + 8;
+    const int structural = (int) voice.shifter->getStartDelay() + voice.blockSize + 8;
     EXPECT_GE (voice.delaySamples, structural);
-    EXPECT_LE (voice.delaySamples, structural + 300);
+    EXPECT_LE (voice.delaySamples, structural + (int) (0.008 * rate));
 }
-#endif
 
-TEST (ShiftingVoice, DelayIsTheShiftersHeadStartPlusTheRing)
+TEST (ShiftingVoice, DelayIsTheShiftersStartDelayPlusTheRing)
 {
     for (const bool lowLatency : { false, true })
     {
         SCOPED_TRACE (lowLatency ? "low latency" : "normal");
         RbVoice voice;
         voice.prepare (48000.0, 2, lowLatency);
-#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
-        expectDelayFromHeadStartAndRing (voice);
-#endif
+        expectDelayFromStartDelayAndRing (voice, 48000.0);
         EXPECT_LT (voice.delaySamples, RbVoice::delaySearchLimit (48000.0) / 2);
     }
 }
 
 TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
 {
-    // At 192 kHz the voice is about 17000 samples late: past the 16384 lags searched at 48 kHz.
+    // A voice at 192 kHz (what rates above the voice's own would run without the resampler) is
+    // about 11000 samples late: well inside the lags searched there.
     RbVoice voice;
     voice.prepare (192000.0, 1, false);
-    EXPECT_GT (voice.delaySamples, 16384);
     EXPECT_LT (voice.delaySamples, RbVoice::delaySearchLimit (192000.0) / 2);
-#if !TSLV_HAVE_RUBBERBAND_LIVE_SHIFTER
-    expectDelayFromHeadStartAndRing (voice);
-#endif
+    expectDelayFromStartDelayAndRing (voice, 192000.0);
 }
 
 TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
 {
     // Each pitch choice comes out delaySamples + its step delay late, measured with other noise
-    // and a resolution of its own: within 2 ms, or 4 ms at 22.05 kHz, where the stretcher's
-    // windows last twice as long. Upward choices come out earlier than no shift. At 22.05 kHz a
-    // search of a fixed 8192 samples reached past the next burst and found its echo.
+    // and a resolution of its own: within 2 ms, or 4 ms at 22.05 kHz, where the shifter's
+    // windows last longer. Every shift comes out later than no shift, the further the later.
     for (const double rate : { 22050.0, 48000.0 })
     {
         const auto input = bursts (rate, 2.5);
@@ -102,8 +95,9 @@ TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
             EXPECT_EQ (steps[2], 0);
             EXPECT_GT (steps[0], steps[1]);
             EXPECT_GT (steps[1], 0);
-            EXPECT_LT (steps[3], 0);
-            EXPECT_LT (steps[5], steps[4]);
+            EXPECT_GT (steps[3], 0);
+            EXPECT_GT (steps[4], steps[3]);
+            EXPECT_GT (steps[5], steps[4]);
 
             for (int i = 0; i < 6; ++i)
             {
@@ -121,24 +115,13 @@ TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
     }
 }
 
-TEST (ShiftingVoice, StepDelaySearchHoldsTheOctaveDownAt192kHz)
+TEST (ShiftingVoice, RatioLeadsFollowTheSideOfTheShifterThatAppliesThem)
 {
-    // An octave down at 192 kHz comes out about 8200 samples later than no shift: at the very
-    // edge of a search that ends 8192 samples past the voice's delay.
-    const auto steps = tslv::measureStepDelays (192000.0, false);
-    RbVoice voice;
-    voice.prepare (192000.0, 1, false);
-    const int searched = tslv::stepDelaySearchLimit (voice.delaySamples, 192000.0) - voice.delaySamples;
-    EXPECT_GT (steps[0], 7000);
-    EXPECT_LT (steps[0], searched * 3 / 4);
-}
-
-TEST (ShiftingVoice, RatioLeadsLieJustShortOfTheAudiosDelay)
-{
-    // A pitch scale sent with a block reaches the output a few milliseconds later (the ring and
-    // the stretcher's resampler); the audio sent with it, the voice's delay plus its step delay
-    // later. The lead is the difference: below the audio's delay, and by no more than 25 ms.
-    // Measured once per rate and mode.
+    // A pitch scale below 1 is applied at the shifter's output, to audio that entered it long
+    // before: its lead lies a little short of that audio's delay (the voice's delay plus the step
+    // delay of its choice), by no more than 25 ms. A scale above 1 is applied at its input, to the
+    // audio entering with it: its lead is about one block. Measured once per rate and mode.
+    constexpr int choiceOf[tslv::leadCount] { 0, 1, 2, 2, 3, 4, 5 };
     for (const bool lowLatency : { false, true })
     {
         SCOPED_TRACE (lowLatency ? "low latency" : "normal");
@@ -146,11 +129,20 @@ TEST (ShiftingVoice, RatioLeadsLieJustShortOfTheAudiosDelay)
         const auto steps = tslv::measureStepDelays (48000.0, lowLatency);
         RbVoice voice;
         voice.prepare (48000.0, 1, lowLatency);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < tslv::leadCount; ++i)
         {
-            const int audio = voice.delaySamples + steps[(size_t) i];
-            EXPECT_LT (leads[(size_t) i], audio) << "choice " << i;
-            EXPECT_GT (leads[(size_t) i], audio - 0.025 * 48000.0) << "choice " << i;
+            const int lead = leads[(size_t) i];
+            if (tslv::leadSemitones[i] < 0.0)
+            {
+                const int audio = voice.delaySamples + steps[(size_t) choiceOf[i]];
+                EXPECT_LT (lead, audio) << tslv::leadSemitones[i] << " st";
+                EXPECT_GT (lead, audio - 0.025 * 48000.0) << tslv::leadSemitones[i] << " st";
+            }
+            else
+            {
+                EXPECT_GE (lead, 0) << tslv::leadSemitones[i] << " st";
+                EXPECT_LE (lead, 2 * voice.blockSize) << tslv::leadSemitones[i] << " st";
+            }
         }
 
         const int measured = tslv::ratioLeadMeasurementCount();

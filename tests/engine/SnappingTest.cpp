@@ -146,6 +146,35 @@ TEST_F (SnappingTest, ChangingSnapStopsTheGlideWhereItIs)
     EXPECT_NEAR (sing (68.7f, 7224 / chunk), 0.3f, 1.0e-5f);
 }
 
+TEST_F (SnappingTest, ARunningGlideKeepsItsTargetOnlyForAHundredthOfASemitone)
+{
+    // Snap 0: a 600.5 ms glide. Each case starts a glide to the first correction, lets `before`
+    // chunks pass and asks for the second. A new correction within 0.01 st of a running glide's
+    // target keeps that target; anything further away, or any change once the glide has
+    // arrived, is a new target.
+    struct Case
+    {
+        float first, second;
+        int before;
+        float target;
+    };
+    const int glideChunks = 28824 / chunk + 1;
+    const Case cases[] {
+        { 0.3f, 0.305f, 20, 0.3f },                // jitter while gliding: the target stays
+        { 0.3f, 0.25f, 20, 0.25f },                // 5 cents away while gliding: a new target
+        { 0.3f, 0.305f, glideChunks + 5, 0.305f }, // arrived: even half a cent is followed
+    };
+    for (const auto& c : cases)
+    {
+        settings.snap = 0.0f;
+        engine.reset();
+        sing (69.0f - c.first, c.before);
+        sing (69.0f - c.second);
+        EXPECT_NEAR (engine.glide.getTargetValue(), c.target, 1.0e-4f)
+            << c.first << " then " << c.second << " after " << c.before << " chunks";
+    }
+}
+
 TEST_F (SnappingTest, TheEngineSnapsWhatItHears)
 {
     settings.mix = 1.0f;

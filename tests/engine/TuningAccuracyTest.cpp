@@ -24,11 +24,16 @@ TEST (TuningAccuracy, HardSnapLandsTheDetunedPhraseOnTheNotes)
     // output sits within a few cents of the snapped note; a pitch scale that meets its audio
     // early or late leaves the vibrato and the detune in, tens of cents at the 90th percentile.
     const auto phrase = test_signals::detunedPhrase (rate);
-    for (const int choice : { 2, 5 }) // as sung, and the default octave up
+    struct Case
     {
-        const int step = (int) TSLVParams::pitchSteps[choice];
-        SCOPED_TRACE (testing::Message() << step << " st");
-        const auto rendered = phrase_render::throughEngine (phrase, phrase_render::hardSnap (choice), false);
+        int choice; // as sung, and the default octave up
+        bool lowLatency;
+    };
+    for (const Case c : { Case { 2, false }, Case { 5, false }, Case { 2, true } })
+    {
+        const int step = (int) TSLVParams::pitchSteps[c.choice];
+        SCOPED_TRACE (testing::Message() << step << " st, " << (c.lowLatency ? "low latency" : "normal"));
+        const auto rendered = phrase_render::throughEngine (phrase, phrase_render::hardSnap (c.choice), c.lowLatency);
         const auto figures = tuning::score (phrase, rendered.output, rendered.latency, step);
 
         EXPECT_GT (figures.frames, 600);

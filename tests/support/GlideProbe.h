@@ -14,13 +14,16 @@
 
     A steady tone 40 cents above A3 is snapped in C chromatic (to A3, -0.4 semitone) until, at
     1.5 s, the scale changes to C minor pentatonic, which has no A: the voice moves to B flat
-    (+0.6 semitone) with a glide of the snap's glide time, 600 (1 - snap)^2 + 0.5 ms. The engine
-    runs one 128-sample chunk per host block, with one shifter block per chunk, and the pitch
-    scale sent to the shifter is read after each. */
+    (+0.6 semitone) with a glide of the snap's glide time, 600 (1 - snap)^2 + 0.5 ms. The pitch
+    choice is a fourth up, so that the whole glide stays on the side of the shifter that takes
+    upward scales (a glide across no shift is taken by both sides, each at its own time). The
+    host blocks are one shifter block long, and the pitch scale sent to the shifter is read
+    after each, in cents from the fourth. */
 namespace glide_probe
 {
 constexpr double rate = 48000.0;
-constexpr int block = 128;
+constexpr int block = 512;
+constexpr double choiceCents = 500.0;
 
 struct Glide
 {
@@ -39,7 +42,7 @@ inline Glide measure (float snap)
     const auto tone = test_tones::saw (440.0 * std::pow (2.0, (57.4 - 69.0) / 12.0), rate, 3.0, 0.3f);
     const size_t change = (size_t) (1.5 * rate) / block * block;
 
-    auto settings = phrase_render::hardSnap (2);
+    auto settings = phrase_render::hardSnap (3);
     settings.snap = snap;
     auto engine = std::make_unique<tslv::TessixEngine>();
     engine->prepare (rate, block, false, settings);
@@ -57,7 +60,7 @@ inline Glide measure (float snap)
             buffer.copyFrom (ch, 0, tone.data() + start, block);
         engine->process (buffer, settings);
         std::copy_n (buffer.getReadPointer (0), block, output.data() + start);
-        sentCents.push_back (1200.0 * std::log2 (engine->voice.sentRatio));
+        sentCents.push_back (1200.0 * std::log2 (engine->voice.sentRatio) - choiceCents);
     }
 
     const size_t changeBlock = change / block;
@@ -77,7 +80,7 @@ inline Glide measure (float snap)
     std::vector<double> cents;
     for (const auto& reading : tuning::referencePitch (tail, rate))
         if (reading.hz > 0.0)
-            cents.push_back (std::abs (1200.0 * std::log2 (reading.hz / bFlatHz)));
+            cents.push_back (std::abs (1200.0 * std::log2 (reading.hz / bFlatHz) - choiceCents));
     glide.outputCents = tuning::percentile (cents, 0.5);
     return glide;
 }

@@ -28,7 +28,7 @@ struct Measured
     int rate = 0;
     bool lowLatency = false;
     int voiceDelay = 0;
-    std::array<int, 6> leads {};
+    tslv::RatioLeadSet leads {};
     std::vector<std::pair<bool, std::array<int, 6>>> steps; // band-limited or not, the delays
 };
 

@@ -23,10 +23,10 @@ namespace
 {
 void printGlides()
 {
-    std::printf ("Softer snap at 48 kHz: a steady tone snapped to A3 (-40 cents) until the scale drops A and\n"
-                 "the voice glides to B flat (+60 cents). Time for the pitch scale sent to the shifter to come\n"
-                 "within 5 cents of B flat, from its first move (95/100 of the glide time expected, blocks of\n"
-                 "128 samples, 2.67 ms); the output's distance from B flat over its last half second (aubio).\n\n");
+    std::printf ("Softer snap at 48 kHz, a fourth up: a steady tone snapped to A3 (-40 cents) until the scale\n"
+                 "drops A and the voice glides to B flat (+60 cents). Time for the pitch scale sent to the shifter\n"
+                 "to come within 5 cents of B flat, from its first move (95/100 of the glide time expected, blocks\n"
+                 "of 512 samples, 10.7 ms); the output's distance from B flat over its last half second (aubio).\n\n");
     std::printf ("%5s %10s | %13s %13s | %12s\n", "snap", "glide ms", "expected ms", "measured ms", "output c");
     for (const float snap : { 1.0f, 0.9f, 0.75f, 0.5f, 0.25f, 0.0f })
     {
@@ -95,8 +95,8 @@ void printLeads()
                  "the voice's input timeline, in samples (ms); the voice holds each request back by this much,\n"
                  "less the tracker's latency in low-latency mode (shown as 'tracker').\n\n");
     std::printf ("%8s %-11s %7s |", "rate", "mode", "tracker");
-    for (const int semitones : tools::choiceSemitones)
-        std::printf (" %15s", (std::to_string (semitones) + " st").c_str());
+    for (const double semitones : tslv::leadSemitones)
+        std::printf (" %15s", (std::to_string (semitones).substr (0, semitones < 0 ? 5 : 4) + " st").c_str());
     std::printf ("\n");
     for (const double rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
         for (const bool lowLatency : { false, true })
