@@ -250,7 +250,7 @@ TEST (EditorInHost, OpeningAndClosingWithoutAResizeWritesNoSettingsFile)
 
 // The user picks 100 % from the window-size menu of a window opened at 125 %; the host
 // keeps its window at 125 %. The choice is still what the next opening uses.
-TEST (EditorInHost, ASizeTheHostRefusesIsStillTheUsersChoiceNextTime)
+TEST (EditorInHostByHand, ASizeTheHostRefusesIsStillTheUsersChoiceNextTime)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
@@ -285,7 +285,7 @@ TEST (EditorInHost, ASizeTheHostRefusesIsStillTheUsersChoiceNextTime)
 
 // A preset picked in the editor is the host's current program too, so its program
 // display names it.
-TEST (EditorInHost, APresetPickedInTheEditorIsTheHostsProgram)
+TEST (EditorInHostByHand, APresetPickedInTheEditorIsTheHostsProgram)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
