@@ -51,15 +51,22 @@ namespace
 
     constexpr double burstSeconds = 0.04, burstPeriod = 0.23, trainSeconds = 3.0;
 
+    /** How loud each train is. How late a burst comes out an octave up depends on its level:
+        at 48 kHz in low-latency mode bursts at -19 dBFS RMS came out 16.5 ms after no shift,
+        at -51 dB 18.5 ms, at -71 dB 21.5 ms. The trains span 32 dB from -19 dBFS down, a
+        singer's range from loud to soft (and the level of the bursts a host check plays). */
+    float burstScale (int train) { return (float) (0.4 * std::pow (0.025, train / (double) (burstTrains - 1))); }
+
     /** Noise bursts 40 ms long every 230 ms, 3 seconds of them; band-limited, they are also
         the reference the output is compared with, so the filter's delay does not count. */
     std::vector<float> burstTrain (double sampleRate, bool bandLimited, int train)
     {
         std::vector<float> signal ((size_t) (int) (trainSeconds * sampleRate));
         MeasurementNoise noise (1779033703u + 2654435761u * (std::uint32_t) train);
+        const double scale = burstScale (train);
         for (size_t i = 0; i < signal.size(); ++i)
         {
-            const float value = noise.next (0.4);
+            const float value = noise.next (scale);
             signal[i] = std::fmod ((double) i / sampleRate, burstPeriod) < burstSeconds ? value : 0.0f;
         }
         if (bandLimited)
