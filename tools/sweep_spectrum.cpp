@@ -112,12 +112,17 @@ void drawPanel (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<
     }
     g.drawImageAt (picture, area.getX(), area.getY());
 
-    const float nyquistY = (float) area.getBottom() - (float) (voiceNyquist / (rate / 2.0)) * (float) area.getHeight();
     g.setColour (juce::Colours::white.withAlpha (0.8f));
-    const float dashes[] { 6.0f, 4.0f };
-    g.drawDashedLine ({ (float) area.getX(), nyquistY, (float) area.getRight(), nyquistY }, dashes, 2, 1.0f);
     g.setFont (font);
     g.drawText (title, area.withHeight (margin / 2).translated (0, -margin / 2), juce::Justification::centredLeft);
+
+    // Where the voice runs faster than the host (just below a built-in rate) its Nyquist frequency
+    // lies beyond the panel: there is nothing to mark, and its label would cover the title.
+    if (voiceNyquist >= rate / 2.0)
+        return;
+    const float nyquistY = (float) area.getBottom() - (float) (voiceNyquist / (rate / 2.0)) * (float) area.getHeight();
+    const float dashes[] { 6.0f, 4.0f };
+    g.drawDashedLine ({ (float) area.getX(), nyquistY, (float) area.getRight(), nyquistY }, dashes, 2, 1.0f);
     g.drawText (juce::String (voiceNyquist / 1000.0, 2) + " kHz",
                 juce::Rectangle<float> ((float) area.getX() + 4.0f, nyquistY - 16.0f, 120.0f, 14.0f),
                 juce::Justification::centredLeft);

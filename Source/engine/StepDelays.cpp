@@ -80,7 +80,7 @@ namespace
 
     /** How late the bursts come out of a voice at this pitch ratio, in samples. */
     int burstLag (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& signal,
-                  const std::vector<double>& reference, int train)
+                  const std::vector<double>& reference, int train, bool bandLimited)
     {
         RbVoice voice;
         voice.prepare (sampleRate, 1, lowLatency);
@@ -113,6 +113,15 @@ namespace
             voice.process (in, out, n, true);
         }
 
+        // Resampled, the host hears the voice's output through the band limit too, which takes
+        // away the top of an octave up: heard through it, at 48 kHz in normal mode that choice
+        // comes out 0.6 ms earlier, nearly all of what it missed by at 96 kHz.
+        if (bandLimited)
+        {
+            BlockFir filter;
+            filter.prepare (bandlimit::taps(), (int) output.size());
+            filter.process (output.data(), (int) output.size());
+        }
         const auto env = envelope (output);
         const int delay = voice.delaySamples;
         if (delay < -8128)
@@ -183,7 +192,7 @@ namespace
                        {
                            const int train = job / 6, i = job % 6;
                            trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
-                                                           references[(size_t) train], train);
+                                                           references[(size_t) train], train, bandLimited);
                        });
 
         int lags[6] {};
