@@ -1,5 +1,5 @@
 # The delays the engine's caches start with (voice delay, step delays, ratio leads, tracker latency at the
-# voice rates of the built-in host rates), measured at build time by running the plug-in's own
+# built-in voice rates), measured at build time by running the plug-in's own
 # measurement code. The measuring program is built from those sources directly: it cannot link
 # TessalineVocals, which contains its output. Any change to them measures again.
 add_executable(MeasureBuiltInDelays

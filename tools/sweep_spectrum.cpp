@@ -1,14 +1,15 @@
-// Shows what the wet path makes of a swept tone at a high host rate, where the voice runs at half
-// or a quarter of it: a spectrogram of the input and of the engine's output, with the voice's
-// Nyquist frequency marked, and the levels that tell whether the voice aliased or imaged.
+// Shows what the wet path makes of a swept tone at a host rate where the voice runs at another
+// rate (half or a quarter of it, or a built-in rate the fractional step reaches): a spectrogram
+// of the input and of the engine's output, with the voice's Nyquist frequency marked (the
+// stage's, where that is lower), and the levels that tell whether the voice aliased or imaged.
 //
-//   sweep_spectrum [output.png]     (default: sweep-spectrum.png)
+//   sweep_spectrum [output.png] [--rates 96000,192000]     (default: sweep-spectrum.png)
 //
-// Rows: 96 kHz and 192 kHz. Columns: the input (a sweep from 50 Hz to 95 % of the host's Nyquist
-// frequency over 4 s), the output of a clean wet path (as sung, no crush, shine or double) and of
-// the default program (crush, shine and double on). In the clean output everything above the
-// voice's Nyquist frequency would be the voice's images, and anything while the sweep is above it
-// would be aliases; the default program adds what its host-rate stages make up there.
+// Rows: the rates (96 kHz and 192 kHz unless given). Columns: the input (a sweep from 50 Hz to 95 % of the host's
+// Nyquist frequency over 4 s), the output of a clean wet path (as sung, no crush, shine or double) and of the default
+// program (crush, shine and double on). In the clean output everything above the voice's Nyquist frequency would be the
+// voice's images, and anything while the sweep is above it would be aliases; the default program adds what its
+// host-rate stages make up there.
 
 #include "editor/art/ResourceFiles.h"
 #include "engine/TessixEngine.h"
@@ -17,6 +18,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -110,12 +112,17 @@ void drawPanel (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<
     }
     g.drawImageAt (picture, area.getX(), area.getY());
 
-    const float nyquistY = (float) area.getBottom() - (float) (voiceNyquist / (rate / 2.0)) * (float) area.getHeight();
     g.setColour (juce::Colours::white.withAlpha (0.8f));
-    const float dashes[] { 6.0f, 4.0f };
-    g.drawDashedLine ({ (float) area.getX(), nyquistY, (float) area.getRight(), nyquistY }, dashes, 2, 1.0f);
     g.setFont (font);
     g.drawText (title, area.withHeight (margin / 2).translated (0, -margin / 2), juce::Justification::centredLeft);
+
+    // Where the voice runs faster than the host (just below a built-in rate) its Nyquist frequency
+    // lies beyond the panel: there is nothing to mark, and its label would cover the title.
+    if (voiceNyquist >= rate / 2.0)
+        return;
+    const float nyquistY = (float) area.getBottom() - (float) (voiceNyquist / (rate / 2.0)) * (float) area.getHeight();
+    const float dashes[] { 6.0f, 4.0f };
+    g.drawDashedLine ({ (float) area.getX(), nyquistY, (float) area.getRight(), nyquistY }, dashes, 2, 1.0f);
     g.drawText (juce::String (voiceNyquist / 1000.0, 2) + " kHz",
                 juce::Rectangle<float> ((float) area.getX() + 4.0f, nyquistY - 16.0f, 120.0f, 14.0f),
                 juce::Justification::centredLeft);
@@ -150,8 +157,23 @@ Levels levels (const std::vector<std::vector<float>>& frames, double rate, doubl
 
 int main (int argc, char** argv)
 {
-    const juce::File output (
-        juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "sweep-spectrum.png"));
+    const char* picture = "sweep-spectrum.png";
+    std::vector<double> rates { 96000.0, 192000.0 };
+    for (int i = 1; i < argc; ++i)
+    {
+        if (juce::String (argv[i]) == "--rates" && i + 1 < argc)
+        {
+            rates.clear();
+            for (const auto& token : juce::StringArray::fromTokens (argv[++i], ",", ""))
+                if (token.getDoubleValue() > 0.0)
+                    rates.push_back (token.getDoubleValue());
+        }
+        else
+        {
+            picture = argv[i];
+        }
+    }
+    const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (picture));
     const auto typeface = resource_files::typeface (resource_files::editorFile ("DMSans-Regular.ttf"));
     const auto font = juce::Font (typeface).withHeight (14.0f);
 
@@ -163,17 +185,19 @@ int main (int argc, char** argv)
     clean.doubler = false;
     const tslv::TessixSettings defaults;
 
-    const double rates[] { 96000.0, 192000.0 };
-    juce::Image sheet (juce::Image::RGB, 3 * (panelWidth + margin) + margin, 2 * (panelHeight + margin) + margin, true);
+    const int rows = (int) rates.size();
+    juce::Image sheet (juce::Image::RGB, 3 * (panelWidth + margin) + margin, rows * (panelHeight + margin) + margin,
+                       true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff101018));
 
-    std::printf ("%8s %-16s %28s %32s\n", "rate", "signal", "loudest above voice Nyquist",
+    std::printf ("%10s %-16s %28s %32s\n", "rate", "signal", "loudest above voice Nyquist",
                  "loudest while sweep is above");
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < rows; ++row)
     {
-        const double rate = rates[row];
-        const double voiceNyquist = tslv::voicerate::voiceRateFor (rate) / 2.0;
+        const double rate = rates[(size_t) row];
+        const auto plan = tslv::voicerate::planFor (rate);
+        const double voiceNyquist = std::min (plan.stageRate, plan.voiceRate) / 2.0;
         const auto input = sweep (rate);
         const struct
         {
@@ -187,19 +211,45 @@ int main (int argc, char** argv)
         {
             const auto frames = spectrogram (columns[column].signal);
             const auto found = levels (frames, rate, voiceNyquist);
-            std::printf ("%8.0f %-16s %24.1f dB %28.1f dB\n", rate, columns[column].name, found.aboveVoiceNyquist,
+            std::printf ("%10.2f %-16s %24.1f dB %28.1f dB\n", rate, columns[column].name, found.aboveVoiceNyquist,
                          found.whileSweepAbove);
             const juce::Rectangle<int> area (margin + column * (panelWidth + margin),
                                              margin + row * (panelHeight + margin), panelWidth, panelHeight);
             drawPanel (g, area, frames, rate, voiceNyquist,
-                       juce::String (rate / 1000.0, 0) + " kHz, " + columns[column].name + " (0.." +
+                       juce::String (rate / 1000.0, 2) + " kHz, " + columns[column].name + " (0.." +
                            juce::String (rate / 2000.0, 0) + " kHz, 4 s)",
                        font);
         }
     }
     std::printf ("(levels in dBFS per FFT bin, Hann window of %d samples; the voice's Nyquist frequency is half\n"
-                 " the voice's rate)\n",
+                 " the voice's rate, or the stage's where that is lower)\n",
                  fftSize);
+
+    std::printf ("\nSteady tones beyond the band through the clean wet path (input %.1f dBFS per bin): loudest bin out\n",
+                 juce::Decibels::gainToDecibels (0.25f));
+    for (const double rate : rates)
+    {
+        const auto plan = tslv::voicerate::planFor (rate);
+        const double lower = std::min (plan.stageRate, plan.voiceRate);
+        std::printf ("%10.2f", rate);
+        for (const double share : { 0.46, 0.49, 0.52, 0.6, 0.75, 0.9 })
+        {
+            const double hz = share * lower;
+            if (hz > 0.49 * rate)
+                break;
+            std::vector<float> tone ((size_t) (1.5 * rate));
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = (float) (0.25 * std::sin (2.0 * 3.141592653589793 * hz * (double) i / rate));
+            const auto output = render (rate, clean, tone);
+            const auto frames = spectrogram (std::vector<float> (output.begin(), output.begin() + (long) rate));
+            float loudest = -160.0f;
+            for (size_t f = frames.size() / 4; f < frames.size(); ++f)
+                for (const float level : frames[f])
+                    loudest = std::max (loudest, level);
+            std::printf ("   %7.0f Hz %6.1f dB", hz, loudest);
+        }
+        std::printf ("\n");
+    }
 
     juce::FileOutputStream stream (output);
     if (!stream.openedOk() || !(stream.setPosition (0) && stream.truncate().wasOk()))

@@ -15,5 +15,21 @@ namespace bandlimit
 
     /** Its delay in samples at the voice's rate: half its order. */
     int delaySamples();
+
+    /** The same filter taken between its taps, for the fractional resampler: row p holds it
+        shifted by p / `phases` of a sample, `rowLength` coefficients, so that a signal at
+        position base + p / phases is the sum over i of row[i] x sample (base - delaySamples + i);
+        `rowLength` is a multiple of 8.
+        Positions between rows mix two rows (`slopes` holds each row's difference to the next):
+        at 256 rows that mixing adds nothing above -110 dB. */
+    struct PhaseTable
+    {
+        static constexpr int phases = 256;
+        int rowLength = 0;
+        std::vector<float> rows;   // phases + 1 rows
+        std::vector<float> slopes; // phases rows: the next row less this one
+    };
+
+    const PhaseTable& phaseTable();
 } // namespace bandlimit
 } // namespace tslv

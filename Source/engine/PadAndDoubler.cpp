@@ -63,9 +63,8 @@ void TessixEngine::runPad (float* left, float* right, int numSamples, int pitchI
     if (numSamples < 1)
         return;
 
-    // The step delays count host samples; the pad runs at the voice's rate.
-    const auto newDelay = (float) ((stepDelayMax - stepDelays[padStep]) / voiceDivisor);
-    const auto oldDelay = (float) ((stepDelayMax - stepDelays[padPreviousStep]) / voiceDivisor);
+    const auto newDelay = (float) (stepDelayMax - stepDelays[padStep]);
+    const auto oldDelay = (float) (stepDelayMax - stepDelays[padPreviousStep]);
     float* channels[2] { left, right };
 
     padDelay.setDelay (newDelay);

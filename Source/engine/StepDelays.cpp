@@ -51,15 +51,22 @@ namespace
 
     constexpr double burstSeconds = 0.04, burstPeriod = 0.23, trainSeconds = 3.0;
 
+    /** How loud each train is. How late a burst comes out an octave up depends on its level:
+        at 48 kHz in low-latency mode bursts at -19 dBFS RMS came out 16.5 ms after no shift,
+        at -51 dB 18.5 ms, at -71 dB 21.5 ms. The trains span 32 dB from -19 dBFS down, a
+        singer's range from loud to soft (and the level of the bursts a host check plays). */
+    float burstScale (int train) { return (float) (0.4 * std::pow (0.025, train / (double) (burstTrains - 1))); }
+
     /** Noise bursts 40 ms long every 230 ms, 3 seconds of them; band-limited, they are also
         the reference the output is compared with, so the filter's delay does not count. */
     std::vector<float> burstTrain (double sampleRate, bool bandLimited, int train)
     {
         std::vector<float> signal ((size_t) (int) (trainSeconds * sampleRate));
         MeasurementNoise noise (1779033703u + 2654435761u * (std::uint32_t) train);
+        const double scale = burstScale (train);
         for (size_t i = 0; i < signal.size(); ++i)
         {
-            const float value = noise.next (0.4);
+            const float value = noise.next (scale);
             signal[i] = std::fmod ((double) i / sampleRate, burstPeriod) < burstSeconds ? value : 0.0f;
         }
         if (bandLimited)
@@ -73,7 +80,7 @@ namespace
 
     /** How late the bursts come out of a voice at this pitch ratio, in samples. */
     int burstLag (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& signal,
-                  const std::vector<double>& reference, int train)
+                  const std::vector<double>& reference, int train, bool bandLimited)
     {
         RbVoice voice;
         voice.prepare (sampleRate, 1, lowLatency);
@@ -106,6 +113,15 @@ namespace
             voice.process (in, out, n, true);
         }
 
+        // Resampled, the host hears the voice's output through the band limit too, which takes
+        // away the top of an octave up: heard through it, at 48 kHz in normal mode that choice
+        // comes out 0.6 ms earlier, nearly all of what it missed by at 96 kHz.
+        if (bandLimited)
+        {
+            BlockFir filter;
+            filter.prepare (bandlimit::taps(), (int) output.size());
+            filter.process (output.data(), (int) output.size());
+        }
         const auto env = envelope (output);
         const int delay = voice.delaySamples;
         if (delay < -8128)
@@ -176,7 +192,7 @@ namespace
                        {
                            const int train = job / 6, i = job % 6;
                            trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
-                                                           references[(size_t) train], train);
+                                                           references[(size_t) train], train, bandLimited);
                        });
 
         int lags[6] {};

@@ -38,33 +38,42 @@ TessixEngine::TessixEngine() = default;
 
 void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const TessixSettings& settings)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 48000.0;
     lowLatency = newLowLatency;
-    voiceDivisor = voicerate::divisorFor (sampleRate);
-    voiceRate = sampleRate / voiceDivisor;
+    const auto plan = voicerate::planFor (sampleRate);
+    voiceDivisor = plan.divisor;
+    voiceRate = plan.voiceRate;
+    resampled = plan.resampled();
 
     tracker.prepare (voiceRate);
     voice.prepare (voiceRate, 2, lowLatency);
-    if (voiceDivisor > 1)
-        resampler.prepare (voiceDivisor, maxChunk);
+    if (resampled)
+        resampler.prepare (plan, maxChunk);
 
     // In normal mode the wet path waits for the tracker; in low-latency mode it does not, so its
     // pitch requests come that much late and the voice holds them back that much less. The
     // tracker's and the voice's figures count samples at the voice's rate; both hear the input
     // through the same decimator, so its delay does not move the one against the other.
     const int trackerSamples = tracker.getLatencySamples();
-    trackerLatency = lowLatency ? 0 : trackerSamples * voiceDivisor;
+    trackerWait = lowLatency ? 0 : trackerSamples;
 
-    const auto measured = measureStepDelays (voiceRate, lowLatency, voiceDivisor > 1);
-    for (size_t i = 0; i < measured.size(); ++i)
-        stepDelays[i] = measured[i] * voiceDivisor;
+    // Every voice rate is one whose delays were measured when the plug-in was built (VoiceRate.h).
+    const auto measured = measureStepDelays (voiceRate, lowLatency, resampled);
+    std::copy (measured.begin(), measured.end(), std::begin (stepDelays));
     stepDelayMax = *std::max_element (std::begin (stepDelays), std::end (stepDelays));
 
     voice.setRatioLeads (measureRatioLeads (voiceRate, lowLatency));
     voice.trackerLagSamples = lowLatency ? trackerSamples : 0;
 
-    voiceDelay = voice.delaySamples * voiceDivisor + (voiceDivisor > 1 ? resampler.delaySamples() : 0);
-    latencySamples = stepDelayMax + voiceDelay + trackerLatency;
+    // The wet path's delay at the voice's rate, in host samples (a whole number of them unless
+    // the fractional step is taken, where the nearest one is reported: within half a host
+    // sample), plus the resampling's.
+    const double hostPerVoice = plan.hostPerVoiceSample();
+    const int resampling = resampled ? resampler.delaySamples() : 0;
+    auto inHostSamples = [hostPerVoice] (int voiceSamples) { return (int) std::lround (voiceSamples * hostPerVoice); };
+    voiceDelay = inHostSamples (voice.delaySamples) + resampling;
+    trackerLatency = inHostSamples (trackerWait);
+    latencySamples = inHostSamples (stepDelayMax + voice.delaySamples + trackerWait) + resampling;
 
     prepareDsp();
 
@@ -89,12 +98,11 @@ void TessixEngine::prepareDsp()
 
     // The wet delay, the step pad, the doubler and the low cut run at the voice's rate: the wet
     // delay waits for the tracker, and the others gain nothing from a higher rate.
-    const int trackerWait = trackerLatency / voiceDivisor;
     prepareDelay (wetDelay, voiceStereo, trackerWait + 8, trackerWait);
     // Choices that come out earlier than no shift have negative step delays; the pad holds them
     // back by more than stepDelayMax.
     const int stepDelayMin = *std::min_element (std::begin (stepDelays), std::end (stepDelays));
-    prepareDelay (padDelay, voiceStereo, (stepDelayMax - std::min (0, stepDelayMin)) / voiceDivisor + 8, 0);
+    prepareDelay (padDelay, voiceStereo, stepDelayMax - std::min (0, stepDelayMin) + 8, 0);
     padFadeStep = (float) (1.0 / (voiceRate * 0.02));
     prepareDelay (dryDelay, stereo, latencySamples + 136, latencySamples);
     prepareDelay (bypassDelay, stereo, latencySamples + 136, latencySamples);
@@ -124,9 +132,13 @@ void TessixEngine::prepareDsp()
     dcBlock.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
     dcBlock.setCutoffFrequency (5.0f);
 
-    for (auto* buffer :
-         { &mono, &wetL, &wetR, &auxL, &auxR, &gainedL, &gainedR, &rawL, &rawR, &autoGainTrace, &voiceMono })
+    for (auto* buffer : { &mono, &wetL, &wetR, &gainedL, &gainedR, &rawL, &rawR, &autoGainTrace })
         buffer->assign ((size_t) maxChunk, 0.0f);
+    // Where the voice runs faster than the host (below 22.05 kHz, or just below a built-in rate),
+    // a chunk gives it more samples than it took.
+    const int voiceChunk = std::max (maxChunk, resampled ? resampler.maxVoiceSamples() : 0);
+    for (auto* buffer : { &auxL, &auxR, &voiceMono })
+        buffer->assign ((size_t) voiceChunk, 0.0f);
 }
 
 void TessixEngine::reset()
@@ -257,13 +269,13 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
         mono[(size_t) i] = (gainedL[(size_t) i] + gainedR[(size_t) i]) * 0.5f;
     }
 
-    // 3. Tracking and level following. The tracker hears what the voice will hear: above 50 kHz
-    // the gained input taken down to the voice's rate.
+    // 3. Tracking and level following. The tracker hears what the voice will hear: where the
+    // voice runs at another rate, the gained input taken to it.
     const float* voiceInput[2] { gainedL.data(), gainedR.data() };
     float* voiceOutput[2] { wetL.data(), wetR.data() };
     const float* trackerInput = mono.data();
     int voiceSamples = n;
-    if (voiceDivisor > 1)
+    if (resampled)
     {
         voiceSamples = resampler.decimate (gainedL.data(), gainedR.data(), n);
         voiceOutput[0] = resampler.left();
@@ -308,13 +320,13 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
     runPad (voiceOutput[0], voiceOutput[1], voiceSamples, settings.pitch);
     runDoubler (voiceOutput[0], voiceOutput[1], voiceSamples, settings.doubler);
 
-    // 9. Low cut, and above 50 kHz back to the host rate.
+    // 9. Low cut, and back to the host rate.
     for (int i = 0; i < voiceSamples; ++i)
     {
         voiceOutput[0][i] = lowCut.processSample (0, voiceOutput[0][i]);
         voiceOutput[1][i] = lowCut.processSample (1, voiceOutput[1][i]);
     }
-    if (voiceDivisor > 1)
+    if (resampled)
         resampler.interpolate (voiceOutput[0], voiceOutput[1], voiceSamples, wetL.data(), wetR.data(), n);
 
     float* wet[2] { wetL.data(), wetR.data() };

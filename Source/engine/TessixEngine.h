@@ -54,13 +54,18 @@ public:
     bool lowLatency = false;
     bool needsStart = true;
 
-    /** Above 50 kHz the tracker, the wet delay, the voice, the step pad, the doubler and the low
-        cut run at the host rate divided by `voiceDivisor`, between `resampler`'s decimator and
-        interpolator. */
+    /** The tracker, the wet delay, the voice, the step pad, the doubler and the low cut run at
+        `voiceRate`, one of the built-in voice rates (VoiceRate.h). Unless that is the host rate
+        (`resampled` false), they run between `resampler`'s decimator and interpolator: above
+        50 kHz the host rate is divided by `voiceDivisor`, and where that is not a built-in rate
+        the fractional step takes it to the nearest one. */
     double voiceRate = 48000.0;
     int voiceDivisor = 1;
+    bool resampled = false;
     /** The voice's delay in host samples, the resampling included. */
     int voiceDelay = 0;
+    /** Voice samples the wet path waits for the tracker: its latency in normal mode, else 0. */
+    int trackerWait = 0;
 
     PitchTracker tracker;
     RbVoice voice;
@@ -68,6 +73,7 @@ public:
 
     PlainDelay wetDelay, dryDelay, bypassDelay, padDelay;
 
+    /** Step delays at the voice's rate, where the step pad runs. */
     int stepDelays[6] {};
     int stepDelayMax = 0;
     int padStep = -1, padPreviousStep = 0;

@@ -3,6 +3,7 @@
 #include "BandLimit.h"
 
 #include <bit>
+#include <cmath>
 
 namespace tslv
 {
@@ -21,44 +22,77 @@ namespace
 
 } // namespace
 
-void VoiceResampler::prepare (int divisor, int maxChunk)
+void VoiceResampler::prepare (const voicerate::Plan& plan, int maxChunk)
 {
-    factor = std::max (2, (int) std::bit_ceil ((unsigned) divisor));
-    const int maxVoiceSamples = maxChunk / factor + 2;
+    factor = (int) std::bit_ceil ((unsigned) std::max (1, plan.divisor));
+    fractional = plan.fractional;
+    const int maxStageSamples = maxChunk / factor + 2;
 
-    down = makeStages (factor, maxVoiceSamples);
-    up = makeStages (factor, maxVoiceSamples);
+    down.reset();
+    up.reset();
+    if (factor > 1)
+    {
+        down = makeStages (factor, maxStageSamples);
+        up = makeStages (factor, maxStageSamples);
+    }
 
-    for (auto* filter : { &bandLimitIn[0], &bandLimitIn[1], &bandLimitOut[0], &bandLimitOut[1] })
-        filter->prepare (bandlimit::taps(), maxVoiceSamples);
-    const int bandLimitDelay = bandlimit::delaySamples();
+    int voiceSamples = maxStageSamples;
+    int roundTrip = 0; // host samples, besides the interpolator's head start
+    if (factor > 1)
+        // The filters' delays in host samples: the down and up halves of one object add up to its
+        // round trip.
+        roundTrip += (int) std::lround (up->getLatencyInSamples() * (float) factor);
+
+    if (fractional)
+    {
+        // The voice side gets every sample the stage side lets it complete. The way back lags the
+        // way there by a whole number of stage samples, enough that each stage sample it owes is
+        // complete when the matching one has gone in: each side's reach, in stage samples.
+        const double stageRate = plan.stageRate, voiceRate = plan.voiceRate;
+        toVoice.prepare (stageRate, voiceRate, 0.0, maxStageSamples);
+        const double reach = RateConverter::reachFor (stageRate, voiceRate) * stageRate / voiceRate +
+                             RateConverter::reachFor (voiceRate, stageRate);
+        const int lag = (int) std::ceil (reach) + 1;
+        voiceSamples = toVoice.maxOutputPerCall();
+        fromVoice.prepare (voiceRate, stageRate, lag, voiceSamples);
+        roundTrip += lag * factor;
+    }
+    else
+    {
+        for (auto* filter : { &bandLimitIn[0], &bandLimitIn[1], &bandLimitOut[0], &bandLimitOut[1] })
+            filter->prepare (bandlimit::taps(), maxStageSamples);
+        roundTrip += 2 * bandlimit::delaySamples() * factor;
+    }
 
     pending.setSize (2, maxChunk + factor);
-    decimated.setSize (2, maxVoiceSamples);
-    silence.setSize (2, maxVoiceSamples);
-    voiceOut.setSize (2, maxVoiceSamples);
+    stage.setSize (2, maxStageSamples);
+    voice.setSize (2, voiceSamples);
+    silence.setSize (2, maxStageSamples);
     ring.setSize (2, (int) std::bit_ceil ((unsigned) (maxChunk + 3 * factor)));
     ringMask = ring.getNumSamples() - 1;
 
-    // The filters' delays in host samples (the down and up halves of one object add up to its
-    // round trip), the two band limits' at the voice's rate, and the interpolator's head start.
-    delay = (int) std::lround (up->getLatencyInSamples() * (float) factor) + 2 * bandLimitDelay * factor + factor - 1;
+    // The interpolator's head start: the decimator hands on only whole groups.
+    delay = roundTrip + factor - 1;
 
     reset();
 }
 
 void VoiceResampler::reset()
 {
-    if (down == nullptr)
-        return;
-
-    down->reset();
-    up->reset();
+    if (down != nullptr)
+    {
+        down->reset();
+        up->reset();
+    }
     for (auto* filter : { &bandLimitIn[0], &bandLimitIn[1], &bandLimitOut[0], &bandLimitOut[1] })
         filter->reset();
+    toVoice.reset();
+    fromVoice.reset();
     pending.clear();
     pendingCount = 0;
-    decimated.clear();
+    stage.clear();
+    stageCount = 0;
+    voice.clear();
     silence.clear();
     ring.clear();
     ringRead = 0;
@@ -73,18 +107,28 @@ int VoiceResampler::decimate (const float* leftIn, const float* rightIn, int cou
     pendingCount += count;
 
     const int groups = pendingCount / factor;
+    stageCount = groups;
     if (groups == 0)
         return 0;
 
-    // The host samples go where the upward half would leave its output, and the downward half
-    // takes them from there.
+    // Where the stage rate is the voice's, the filters write straight into the voice's buffer.
+    auto& stageOut = fractional ? stage : voice;
     const auto hostSamples = (size_t) (groups * factor);
-    auto top = down->processSamplesUp (juce::dsp::AudioBlock<const float> (silence).getSubBlock (0, (size_t) groups));
-    top.copyFrom (juce::dsp::AudioBlock<const float> (pending).getSubBlock (0, hostSamples));
-    auto out = juce::dsp::AudioBlock<float> (decimated).getSubBlock (0, (size_t) groups);
-    down->processSamplesDown (out);
-    for (int ch = 0; ch < 2; ++ch)
-        bandLimitIn[ch].process (decimated.getWritePointer (ch), groups);
+    if (factor > 1)
+    {
+        // The host samples go where the upward half would leave its output, and the downward
+        // half takes them from there.
+        auto top =
+            down->processSamplesUp (juce::dsp::AudioBlock<const float> (silence).getSubBlock (0, (size_t) groups));
+        top.copyFrom (juce::dsp::AudioBlock<const float> (pending).getSubBlock (0, hostSamples));
+        auto out = juce::dsp::AudioBlock<float> (stageOut).getSubBlock (0, (size_t) groups);
+        down->processSamplesDown (out);
+    }
+    else
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::copy_n (pending.getReadPointer (ch), groups, stageOut.getWritePointer (ch));
+    }
 
     const int rest = pendingCount - (int) hostSamples;
     for (int ch = 0; ch < 2; ++ch)
@@ -93,22 +137,45 @@ int VoiceResampler::decimate (const float* leftIn, const float* rightIn, int cou
         std::copy_n (samples + hostSamples, rest, samples);
     }
     pendingCount = rest;
+
+    if (fractional)
+        return toVoice.convert (stage.getArrayOfReadPointers(), groups, voice.getArrayOfWritePointers(),
+                                voice.getNumSamples());
+
+    for (int ch = 0; ch < 2; ++ch)
+        bandLimitIn[ch].process (voice.getWritePointer (ch), groups);
     return groups;
 }
 
 void VoiceResampler::interpolate (const float* leftIn, const float* rightIn, int voiceCount, float* leftOut,
                                   float* rightOut, int hostCount)
 {
-    if (voiceCount > 0)
+    // Back at the stage rate: as many samples as the matching `decimate` took there.
+    const float* in[2] { leftIn, rightIn };
+    int stageSamples = voiceCount;
+    if (fractional)
     {
-        const float* in[2] { leftIn, rightIn };
+        stageSamples = stageCount;
+        const int made = fromVoice.convert (in, voiceCount, stage.getArrayOfWritePointers(), stageCount);
+        // The lag makes every owed sample complete in time; were one not, silence keeps the timing.
+        for (int ch = 0; ch < 2; ++ch)
+            std::fill (stage.getWritePointer (ch, made), stage.getWritePointer (ch, stageCount), 0.0f);
+    }
+    else
+    {
         for (int ch = 0; ch < 2; ++ch)
         {
-            std::copy_n (in[ch], voiceCount, voiceOut.getWritePointer (ch));
-            bandLimitOut[ch].process (voiceOut.getWritePointer (ch), voiceCount);
+            std::copy_n (in[ch], voiceCount, stage.getWritePointer (ch));
+            bandLimitOut[ch].process (stage.getWritePointer (ch), voiceCount);
         }
-        const auto voice = juce::dsp::AudioBlock<const float> (voiceOut).getSubBlock (0, (size_t) voiceCount);
-        const auto host = up->processSamplesUp (voice);
+    }
+    stageCount = 0;
+
+    if (stageSamples > 0)
+    {
+        const auto stageBlock = juce::dsp::AudioBlock<const float> (stage).getSubBlock (0, (size_t) stageSamples);
+        const auto host = factor > 1 ? up->processSamplesUp (stageBlock)
+                                     : juce::dsp::AudioBlock<float> (stage).getSubBlock (0, (size_t) stageSamples);
         const int produced = (int) host.getNumSamples();
         for (int ch = 0; ch < 2; ++ch)
         {

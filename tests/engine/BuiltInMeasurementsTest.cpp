@@ -1,5 +1,6 @@
-// The delays and leads built into the caches: one for every built-in host rate's voice rate and mode, each
-// equal to what a first prepare would measure, and a prepare at a built-in rate measures nothing.
+// The delays and leads built into the caches: one for every built-in voice rate and mode, heard directly
+// and through the resampler, each equal to what a first prepare would measure; and a prepare at any host
+// rate measures nothing.
 
 #include "engine/BuiltInMeasurements.h"
 #include "engine/PitchTracker.h"
@@ -15,39 +16,33 @@
 #include <memory>
 #include <vector>
 
-namespace
+TEST (BuiltInMeasurements, CoverEveryVoiceRateInBothModesDirectAndResampled)
 {
-int voiceRateOf (double hostRate) { return (int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate)); }
-} // namespace
-
-TEST (BuiltInMeasurements, CoverEveryBuiltInRateInBothModes)
-{
-    for (const double host : tslv::voicerate::builtInHostRates)
+    for (const int rate : tslv::voicerate::builtInVoiceRates)
     {
-        const int rate = voiceRateOf (host);
-        const bool bandLimited = tslv::voicerate::divisorFor (host) > 1;
         for (const bool lowLatency : { false, true })
-        {
-            const auto voice = tslv::builtin::voiceDelays();
-            const auto steps = tslv::builtin::stepDelays();
-            const auto leads = tslv::builtin::ratioLeads();
-            EXPECT_TRUE (std::any_of (voice.begin(), voice.end(),
-                                      [&] (const auto& e)
-                                      { return e.rate == rate && e.channels == 2 && e.lowLatency == lowLatency; }))
-                << host;
-            EXPECT_TRUE (std::any_of (steps.begin(), steps.end(),
-                                      [&] (const auto& e) {
-                                          return e.rate == rate && e.lowLatency == lowLatency &&
-                                                 e.bandLimited == bandLimited;
-                                      }))
-                << host;
-            EXPECT_TRUE (std::any_of (leads.begin(), leads.end(),
-                                      [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
-                << host;
-        }
+            for (const bool bandLimited : { false, true })
+            {
+                const auto voice = tslv::builtin::voiceDelays();
+                const auto steps = tslv::builtin::stepDelays();
+                const auto leads = tslv::builtin::ratioLeads();
+                EXPECT_TRUE (std::any_of (voice.begin(), voice.end(),
+                                          [&] (const auto& e)
+                                          { return e.rate == rate && e.channels == 2 && e.lowLatency == lowLatency; }))
+                    << rate;
+                EXPECT_TRUE (std::any_of (steps.begin(), steps.end(),
+                                          [&] (const auto& e) {
+                                              return e.rate == rate && e.lowLatency == lowLatency &&
+                                                     e.bandLimited == bandLimited;
+                                          }))
+                    << rate << (bandLimited ? " resampled" : " direct");
+                EXPECT_TRUE (std::any_of (leads.begin(), leads.end(),
+                                          [&] (const auto& e) { return e.rate == rate && e.lowLatency == lowLatency; }))
+                    << rate;
+            }
         const auto tracker = tslv::builtin::trackerLatencies();
         EXPECT_TRUE (std::any_of (tracker.begin(), tracker.end(), [&] (const auto& e) { return e.rate == rate; }))
-            << host;
+            << rate;
     }
 }
 
@@ -93,15 +88,21 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
         check.get();
 }
 
-TEST (BuiltInMeasurements, PreparingAtABuiltInRateMeasuresNothing)
+TEST (BuiltInMeasurements, PreparingAtAnyRateMeasuresNothing)
 {
+    // The rates DAWs offer, their video pull-downs (divided by 1.001), rates that fall between
+    // the built-in ones, and the odd rates a validator tries.
+    const double rates[] { 22050.0,  24000.0,   32000.0,   44100.0,   48000.0,  64000.0,   88200.0,
+                           96000.0,  176400.0,  192000.0,  384000.0,  768000.0, 44055.944, 47952.048,
+                           88111.89, 95904.096, 23976.024, 37800.0,   50001.0,  123456.78, 1234.5678,
+                           8000.0,   11025.0,   16000.0,   1234567.8, 44100.5 };
     const int tracker = tslv::PitchTracker::latencyMeasurementsRun();
     const int voice = tslv::voiceDelayMeasurementCount();
     const int steps = tslv::stepDelayMeasurementCount();
     const int leads = tslv::ratioLeadMeasurementCount();
 
     auto engine = std::make_unique<tslv::TessixEngine>();
-    for (const double host : tslv::voicerate::builtInHostRates)
+    for (const double host : rates)
         for (const bool lowLatency : { false, true })
             engine->prepare (host, 512, lowLatency, {});
 

@@ -18,26 +18,35 @@ using tslv::TessixSettings;
 
 TEST (EngineVoice, LatencyIsTheLargestStepDelayPlusTheVoicePlusTheTracker)
 {
-    // Above 50 kHz the tracker and the voice run at the host rate divided by 2 or 4; their delays
-    // count in host samples, and the voice's includes the resampling.
+    // The step delays, the voice's delay and the tracker's count samples at the voice's rate;
+    // the latency counts host samples: those of the voice's rate (exactly the divisor's multiple
+    // where no fractional step is taken, else to the nearest host sample) plus the resampling.
     auto engine = std::make_unique<TessixEngine>();
-    for (const double rate : { 48000.0, 88200.0, 96000.0, 192000.0 })
+    for (const double rate : { 48000.0, 88200.0, 96000.0, 192000.0, 47952.048, 123456.78, 16000.0 })
         for (const bool lowLatency : { false, true })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
             engine->prepare (rate, 512, lowLatency, TessixSettings {});
-            const int divisor = tslv::voicerate::divisorFor (rate);
-            EXPECT_EQ (engine->voiceDivisor, divisor);
-            EXPECT_EQ (engine->voice.sampleRate, rate / divisor);
+            const auto plan = tslv::voicerate::planFor (rate);
+            EXPECT_EQ (engine->voiceDivisor, plan.divisor);
+            EXPECT_EQ (engine->resampled, plan.resampled());
+            EXPECT_EQ (engine->voice.sampleRate, plan.voiceRate);
 
-            const auto steps = tslv::measureStepDelays (rate / divisor, lowLatency, divisor > 1);
+            const auto steps = tslv::measureStepDelays (plan.voiceRate, lowLatency, plan.resampled());
             for (size_t i = 0; i < steps.size(); ++i)
-                EXPECT_EQ (engine->stepDelays[i], divisor * steps[i]);
-            EXPECT_EQ (engine->stepDelayMax, divisor * *std::max_element (steps.begin(), steps.end()));
-            EXPECT_EQ (engine->voiceDelay,
-                       divisor * engine->voice.delaySamples + (divisor > 1 ? engine->resampler.delaySamples() : 0));
-            EXPECT_EQ (engine->trackerLatency, lowLatency ? 0 : divisor * engine->tracker.getLatencySamples());
-            EXPECT_EQ (engine->latencySamples, engine->stepDelayMax + engine->voiceDelay + engine->trackerLatency);
+                EXPECT_EQ (engine->stepDelays[i], steps[i]);
+            const int stepMax = *std::max_element (steps.begin(), steps.end());
+            EXPECT_EQ (engine->stepDelayMax, stepMax);
+            const int tracker = lowLatency ? 0 : engine->tracker.getLatencySamples();
+            EXPECT_EQ (engine->trackerWait, tracker);
+
+            const int resampling = plan.resampled() ? engine->resampler.delaySamples() : 0;
+            const double voiceSamples = stepMax + engine->voice.delaySamples + tracker;
+            const double expected = voiceSamples * rate / plan.voiceRate + resampling;
+            if (plan.fractional)
+                EXPECT_NEAR (engine->latencySamples, expected, 0.5);
+            else
+                EXPECT_EQ (engine->latencySamples, expected);
             EXPECT_EQ (engine->voice.channels, 2);
             EXPECT_EQ (engine->voice.lowLatency, lowLatency);
         }
@@ -64,7 +73,7 @@ TEST (EngineVoice, TheVoiceHoldsRequestsByTheLeadsLessTheTrackerLagInLowLatencyO
     // Leads and lag count samples at the voice's rate, where the tracker and the voice both hear
     // the input through the same decimator.
     auto engine = std::make_unique<TessixEngine>();
-    for (const double rate : { 48000.0, 192000.0 })
+    for (const double rate : { 48000.0, 192000.0, 44055.944 })
         for (const bool lowLatency : { true, false, true })
         {
             engine->prepare (rate, 512, lowLatency, TessixSettings {});
@@ -75,7 +84,7 @@ TEST (EngineVoice, TheVoiceHoldsRequestsByTheLeadsLessTheTrackerLagInLowLatencyO
 
 TEST (EngineVoice, ProcessAllocatesNothingWhileThePitchChoiceMoves)
 {
-    for (const double rate : { 48000.0, 96000.0, 192000.0 })
+    for (const double rate : { 48000.0, 96000.0, 192000.0, 47952.048, 123456.78, 8000.0 })
     {
         auto engine = std::make_unique<TessixEngine>();
         TessixSettings settings;

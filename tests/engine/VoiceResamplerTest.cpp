@@ -1,11 +1,14 @@
-// Down to the voice's rate and back: a constant, reported delay whatever the chunk lengths,
-// nothing above the voice's Nyquist frequency, and no allocation.
+// To the voice's rate and back: a constant, reported delay whatever the chunk lengths, nothing
+// near or above the voice's Nyquist frequency either way, as many samples back as went in, and no
+// allocation; by powers of two, by a fractional step, and by both.
 
 #include "engine/VoiceResampler.h"
+#include "engine/VoiceRate.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,17 +26,29 @@ std::vector<float> tone (double hz, double rate, int length)
     return x;
 }
 
-/** Through decimate and interpolate with nothing in between, in chunks of 1 to 128 samples. */
-std::vector<float> roundTrip (VoiceResampler& resampler, const std::vector<float>& input)
+VoiceResampler preparedFor (double hostRate)
 {
-    std::vector<float> output (input.size());
+    VoiceResampler resampler;
+    resampler.prepare (tslv::voicerate::planFor (hostRate), 128);
+    return resampler;
+}
+
+/** Through decimate and interpolate in chunks of 1 to 128 samples; `voiceSide` (when given)
+    replaces what reaches the voice, sample by sample at the voice's rate. */
+std::vector<float> roundTrip (VoiceResampler& resampler, const std::vector<float>& input,
+                              const std::vector<float>* voiceSide = nullptr)
+{
+    std::vector<float> output (input.size()), unused (128);
     juce::Random lengths (7);
-    size_t start = 0;
+    size_t start = 0, voicePosition = 0;
     while (start < input.size())
     {
         const int n = (int) std::min<size_t> ((size_t) lengths.nextInt ({ 1, 129 }), input.size() - start);
         const int voiceSamples = resampler.decimate (input.data() + start, input.data() + start, n);
-        std::vector<float> unused ((size_t) n);
+        EXPECT_LE (voiceSamples, resampler.maxVoiceSamples());
+        if (voiceSide != nullptr)
+            for (int i = 0; i < voiceSamples; ++i, ++voicePosition)
+                resampler.left()[i] = resampler.right()[i] = (*voiceSide)[voicePosition % voiceSide->size()];
         resampler.interpolate (resampler.left(), resampler.right(), voiceSamples, output.data() + start, unused.data(),
                                n);
         start += (size_t) n;
@@ -48,49 +63,87 @@ double rms (const std::vector<float>& x, size_t from)
         sum += (double) x[i] * x[i];
     return std::sqrt (sum / (double) (x.size() - from));
 }
+
+/** Host rates by the way they reach the voice: half-band filters alone, the fractional step up or
+    down alone, and both. */
+constexpr double hostRates[] {
+    96000.0, 192000.0, 768000.0, 44055.944, 49999.0, 123456.78, 1234567.8, 16000.0, 1234.5678
+};
 } // namespace
 
 TEST (VoiceResampler, ATonePassesAtTheReportedDelayWhateverTheChunks)
 {
-    for (const int divisor : { 2, 4, 16 })
+    for (const double rate : hostRates)
     {
-        SCOPED_TRACE (divisor);
-        const double rate = 48000.0 * divisor;
-        VoiceResampler resampler;
-        resampler.prepare (divisor, 128);
+        SCOPED_TRACE (rate);
+        const auto plan = tslv::voicerate::planFor (rate);
+        auto resampler = preparedFor (rate);
+        const double hz = 0.2 * std::min (plan.stageRate, plan.voiceRate);
 
-        const auto input = tone (5000.0, rate, (int) (0.2 * rate));
+        const auto input = tone (hz, rate, (int) (0.25 * rate) + 12000);
         const auto output = roundTrip (resampler, input);
         const int delay = resampler.delaySamples();
         ASSERT_GT (delay, 0);
 
         double error = 0.0;
-        for (size_t i = (size_t) delay + 4096; i < input.size(); ++i)
+        for (size_t i = (size_t) (2 * delay) + 64; i < input.size(); ++i)
             error = std::max (error, (double) std::abs (output[i] - input[i - (size_t) delay]));
         EXPECT_LT (error, 0.005) << "delay " << delay;
     }
 }
 
-TEST (VoiceResampler, PassesTheVoicesBandAndNothingNearOrAboveItsNyquist)
+TEST (VoiceResampler, TheVoiceHearsItsBandAndNothingNearOrAboveItsNyquist)
 {
-    // At 96 kHz the voice runs at 48 kHz. Half-band filters alone would pass half of 24 kHz, let
-    // 22.5 kHz image to 25.5 kHz and 25 kHz alias to 23 kHz.
+    // Around each limit: 0.41 and 0.45 of the lower of the stage's and the voice's rates. Half-band
+    // filters alone would pass half of 24 kHz at 96 kHz, let 22.5 kHz image to 25.5 kHz and 25 kHz
+    // alias to 23 kHz.
     const struct
     {
-        double hz;
+        double host, hz;
         bool passes;
-    } cases[] { { 1000.0, true },   { 19000.0, true },  { 22500.0, false }, { 24000.0, false },
-                { 25000.0, false }, { 30000.0, false }, { 45000.0, false } };
-    VoiceResampler resampler;
-    resampler.prepare (2, 128);
+    } cases[] { { 96000.0, 1000.0, true },     { 96000.0, 19000.0, true },    { 96000.0, 22500.0, false },
+                { 96000.0, 24000.0, false },   { 96000.0, 25000.0, false },   { 96000.0, 30000.0, false },
+                { 96000.0, 45000.0, false },   { 47952.048, 19500.0, true },  { 47952.048, 21800.0, false },
+                { 47952.048, 23500.0, false }, { 49999.0, 19500.0, true },    { 49999.0, 22000.0, false },
+                { 49999.0, 24500.0, false },   { 123456.78, 12000.0, true },  { 123456.78, 14000.0, false },
+                { 123456.78, 16500.0, false }, { 123456.78, 40000.0, false }, { 16000.0, 6000.0, true },
+                { 16000.0, 7500.0, false } };
     for (const auto& c : cases)
     {
-        resampler.reset();
-        const double level = rms (roundTrip (resampler, tone (c.hz, 96000.0, 48000)), 4096);
+        auto resampler = preparedFor (c.host);
+        const double level = rms (roundTrip (resampler, tone (c.hz, c.host, (int) (0.5 * c.host) + 16384)), 8192);
         if (c.passes)
-            EXPECT_NEAR (level, 0.5 / std::sqrt (2.0), 0.005) << c.hz;
+            EXPECT_NEAR (level, 0.5 / std::sqrt (2.0), 0.005) << c.host << " Hz, " << c.hz;
         else
-            EXPECT_LT (level, 0.5 / std::sqrt (2.0) * 1.0e-4) << c.hz; // below -80 dB
+            EXPECT_LT (level, 0.5 / std::sqrt (2.0) * 1.0e-4) << c.host << " Hz, " << c.hz; // below -80 dB
+    }
+}
+
+TEST (VoiceResampler, WhatTheVoiceMakesNearItsNyquistDoesNotReachTheHost)
+{
+    // The voice's own output, in place of what it heard: its band comes back, what lies above
+    // 0.45 of the lower rate does not, and nothing of it images.
+    const struct
+    {
+        double host, voiceHz;
+        bool passes;
+    } cases[] { { 96000.0, 19000.0, true },    { 96000.0, 23000.0, false },   { 44055.944, 18000.0, true },
+                { 44055.944, 20500.0, false }, { 44055.944, 21900.0, false }, { 49999.0, 19500.0, true },
+                { 49999.0, 23000.0, false },   { 123456.78, 12000.0, true },  { 123456.78, 15500.0, false },
+                { 8000.0, 3000.0, true },      { 8000.0, 3800.0, false },     { 8000.0, 10000.0, false } };
+    for (const auto& c : cases)
+    {
+        const auto plan = tslv::voicerate::planFor (c.host);
+        auto resampler = preparedFor (c.host);
+        // A whole number of cycles, so that the tone repeats without a seam.
+        const int cycles = (int) std::lround (c.voiceHz * 2.0);
+        const auto voiceTone = tone (cycles / 2.0, plan.voiceRate, (int) std::lround (2.0 * plan.voiceRate));
+        const std::vector<float> silence ((size_t) (0.5 * c.host) + 16384, 0.0f);
+        const double level = rms (roundTrip (resampler, silence, &voiceTone), 8192);
+        if (c.passes)
+            EXPECT_NEAR (level, 0.5 / std::sqrt (2.0), 0.005) << c.host << " Hz, " << c.voiceHz;
+        else
+            EXPECT_LT (level, 0.5 / std::sqrt (2.0) * 1.0e-4) << c.host << " Hz, " << c.voiceHz;
     }
 }
 
@@ -98,8 +151,7 @@ TEST (VoiceResampler, GivesBackAsManySamplesAsItTakes)
 {
     // With divisor 4, chunks of 3 samples make a voice sample every 4 host samples; the output
     // keeps pace, and reset starts the count again.
-    VoiceResampler resampler;
-    resampler.prepare (4, 128);
+    auto resampler = preparedFor (192000.0);
     const std::vector<float> chunk (3, 0.25f);
     std::vector<float> out (3);
     int made = 0;
@@ -116,16 +168,41 @@ TEST (VoiceResampler, GivesBackAsManySamplesAsItTakes)
     EXPECT_EQ (resampler.decimate (chunk.data(), chunk.data(), 3), 1);
 }
 
+TEST (VoiceResampler, TheFractionalStepGivesTheVoiceItsRate)
+{
+    // Over a second, the voice gets its own rate's worth of samples, less what the filter still
+    // holds back.
+    for (const double rate : { 44055.944, 49999.0, 123456.78, 8000.0 })
+    {
+        const auto plan = tslv::voicerate::planFor (rate);
+        auto resampler = preparedFor (rate);
+        const std::vector<float> chunk (100, 0.0f);
+        std::vector<float> out (100);
+        long made = 0;
+        for (int done = 0; done + 100 <= (int) rate; done += 100)
+        {
+            const int voiceSamples = resampler.decimate (chunk.data(), chunk.data(), 100);
+            made += voiceSamples;
+            resampler.interpolate (resampler.left(), resampler.right(), voiceSamples, out.data(), out.data(), 100);
+        }
+        const double expected = (int) rate / 100 * 100 / rate * plan.voiceRate;
+        EXPECT_LE (made, expected) << rate;
+        EXPECT_GT (made, expected - 2.0 * 80.0 * plan.voiceRate / std::min (plan.stageRate, plan.voiceRate)) << rate;
+    }
+}
+
 TEST (VoiceResampler, AllocatesNothingWhileRunning)
 {
-    VoiceResampler resampler;
-    resampler.prepare (8, 128);
-    std::vector<float> in (128, 0.1f), out (128);
-    testing_support::AllocationGuard guard;
-    for (int n = 1; n <= 128; n += 9)
+    for (const double rate : { 384000.0, 47952.048, 1234.5678, 1234567.8 })
     {
-        const int voiceSamples = resampler.decimate (in.data(), in.data(), n);
-        resampler.interpolate (resampler.left(), resampler.right(), voiceSamples, out.data(), out.data(), n);
+        auto resampler = preparedFor (rate);
+        std::vector<float> in (128, 0.1f), out (128);
+        testing_support::AllocationGuard guard;
+        for (int n = 1; n <= 128; n += 9)
+        {
+            const int voiceSamples = resampler.decimate (in.data(), in.data(), n);
+            resampler.interpolate (resampler.left(), resampler.right(), voiceSamples, out.data(), out.data(), n);
+        }
+        EXPECT_EQ (guard.count(), 0u) << rate;
     }
-    EXPECT_EQ (guard.count(), 0u);
 }

@@ -1,7 +1,8 @@
 // Every path through the hosted plug-in arrives as late as the latency it reports: the bypassed
 // and dry paths to the sample, the wet path within 2 ms for every pitch choice, at the common
-// rates and at the high ones, where the voice runs at half or a quarter of the rate; and every
-// pitch choice moves the pitch by its step.
+// rates, at the high ones, where the voice runs at half or a quarter of the rate, and at rates
+// the fractional step takes to a built-in one; and every pitch choice moves the pitch by its
+// step.
 
 #include "HostedPluginTest.h"
 #include "LatencyProbe.h"
@@ -83,23 +84,25 @@ TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
     EXPECT_TRUE (latency::transposes (*plugin, 384000.0));
 }
 
-TEST_F (HostedLatencyTest, AtUnusualRatesUpTo768kHzTheOutputStaysFiniteAndShifts)
+TEST_F (HostedLatencyTest, AtUnusualRatesTheOutputStaysFiniteAndShifts)
 {
-    // A validator activates at rates no session uses; the voice then runs at a divided rate, or at
-    // one whose delays were measured at build time, and must still shift and stay finite.
-    for (const double rate : { 32000.0, 64000.0, 768000.0 })
+    // A validator activates at rates no session uses; the voice then runs at a built-in rate,
+    // directly, divided or through the fractional step, and must still shift and stay finite.
+    for (const double rate : { 1234.5678, 8000.0, 32000.0, 64000.0, 768000.0, 1234567.8 })
         for (const bool lowLatency : { false, true })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
+            // Under a quarter of a second, and a little more where the fractional step's filters
+            // take 149 samples of a very low rate (120 ms at 1,234.5678 Hz).
             const int reported = latency::prepare (*plugin, rate, lowLatency);
             EXPECT_GT (reported, 0);
-            EXPECT_LT (reported, 0.25 * rate);
+            EXPECT_LT (reported, 0.25 * rate + 149);
 
             latency::cleanWet (*plugin, 5);
             const auto out = latency::render (*plugin, latency::burstTrain (rate, 1.0));
             EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (float x) { return std::isfinite (x); }));
             EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.0f);
-            if (!lowLatency)
+            if (!lowLatency && rate >= 8000.0) // below, 440 Hz is too near the host's Nyquist frequency to count
                 EXPECT_TRUE (latency::transposes (*plugin, rate));
         }
 }
@@ -109,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, HostedLatencyModes, ::testing::Values (false, t
 
 INSTANTIATE_TEST_SUITE_P (
     RatesAndModes, HostedWetAlignment,
-    ::testing::Combine (::testing::Values (48000.0, 88200.0, 96000.0, 192000.0), ::testing::Values (false, true)),
+    ::testing::Combine (::testing::Values (48000.0, 88200.0, 96000.0, 192000.0, 47952.048, 123456.78),
+                        ::testing::Values (false, true)),
     [] (const auto& info)
     { return std::to_string ((int) std::get<0> (info.param)) + (std::get<1> (info.param) ? "LowLatency" : "Normal"); });

@@ -6,9 +6,11 @@
 //                 [--compare file] [--plugin other.vst3]
 //
 // Each figure is the median over --runs fresh processes (3), except above 800 kHz (one);
-// (before) prints the figures measured before the voice ran at a divided rate (tools/baselines/).
-// Activation: each rate in a fresh process, the plug-in loaded and activated with 512-sample
-// blocks, then a second of the sung phrase played through it (it must come out, finite).
+// (before) prints the figures of the build before every rate ran its voice at a built-in rate
+// (tools/baselines/). Activation: each rate in a fresh process, the plug-in loaded and activated
+// with 512-sample blocks, then a second of the sung phrase played through it (it must come out,
+// finite); "printed" counts the bytes the plug-in wrote to standard output and error meanwhile
+// (the child points both at a file of its own while the plug-in runs).
 // Switching: each rate in a fresh process, a tone played into the dry path (mix 0) by an audio
 // thread at real-time pace while the message thread switches Low Latency on, off, on and off.
 // After a switch the output is silent while the plug-in rebuilds and then for the new latency
@@ -29,10 +31,16 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
-constexpr double standardRates[] { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
-constexpr double unusualRates[] { 384000.0, 768000.0, 1234567.8 };
+// The rates DAWs offer and the video pull-downs of 44.1 and 48 kHz (divided by 1.001).
+constexpr double standardRates[] {
+    22050.0, 44100.0, 44055.944, 47952.048, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0
+};
+// Higher rates, and the odd ones a validator tries.
+constexpr double unusualRates[] { 384000.0, 768000.0, 123456.78, 1234.5678, 8000.0, 16000.0, 1234567.8 };
 constexpr int blockSize = 512;
 
 /** The bundle measured: the built one unless --plugin names another build. */
@@ -72,14 +80,62 @@ bool playsThrough (juce::AudioPluginInstance& plugin, const std::vector<float>& 
     return finite && heard;
 }
 
-/** Child: load, first activation, a second of the phrase. Prints "load-ms activate-ms works latency". */
+/** Points standard output and error at a file for as long as it lives, and counts what was
+    written there. The host does this to itself, to see what the plug-in prints. */
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        std::fflush (stdout);
+        std::fflush (stderr);
+        savedOut = dup (1);
+        savedErr = dup (2);
+        file = std::tmpfile();
+        if (file != nullptr)
+        {
+            dup2 (fileno (file), 1);
+            dup2 (fileno (file), 2);
+        }
+    }
+
+    /** Restores both and returns how many bytes were written meanwhile. */
+    long finish()
+    {
+        std::fflush (stdout);
+        std::fflush (stderr);
+        dup2 (savedOut, 1);
+        dup2 (savedErr, 2);
+        close (savedOut);
+        close (savedErr);
+        long bytes = 0;
+        if (file != nullptr)
+        {
+            std::fseek (file, 0, SEEK_END);
+            bytes = std::ftell (file);
+            std::fclose (file);
+        }
+        return bytes;
+    }
+
+private:
+    int savedOut = -1, savedErr = -1;
+    std::FILE* file = nullptr;
+};
+
+/** Child: load, first activation, a second of the phrase. Prints "load-ms activate-ms works
+    latency printed-bytes". */
 int activateChild (double rate)
 {
+    CapturedOutput captured;
     const double t0 = now();
     auto plugin = hosted::load (rate, blockSize, pluginBundle);
     const double t1 = now();
     if (plugin == nullptr)
+    {
+        captured.finish();
         return 1;
+    }
     plugin->prepareToPlay (rate, blockSize);
     const double t2 = now();
 
@@ -87,8 +143,9 @@ int activateChild (double rate)
     phrase.resize (std::min (phrase.size(), (size_t) rate));
     const bool works = playsThrough (*plugin, phrase);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // the latency arrives as a restart
-    std::printf ("%.3f %.3f %d %d\n", 1000.0 * (t1 - t0), 1000.0 * (t2 - t1), works ? 1 : 0,
-                 plugin->getLatencySamples());
+    const long printed = captured.finish();
+    std::printf ("%.3f %.3f %d %d %ld\n", 1000.0 * (t1 - t0), 1000.0 * (t2 - t1), works ? 1 : 0,
+                 plugin->getLatencySamples(), printed);
     return 0;
 }
 
@@ -251,21 +308,25 @@ std::vector<double> parseRates (const char* list)
 void printActivation (const juce::String& self, const std::vector<double>& rates, tools::Figures& now_,
                       const tools::Figures& before)
 {
-    std::printf ("%10s %16s %18s %8s %9s\n", "rate", "load ms", "activation ms", "works", "latency");
+    std::printf ("%12s %16s %18s %8s %9s %18s\n", "rate", "load ms", "activation ms", "works", "latency",
+                 "printed bytes");
     for (const double rate : rates)
     {
         const auto v = runChild (self, "--activate", rate, rate > 800000.0 ? 1 : processRuns);
-        if (v.size() == 4)
-        {
-            now_.values[tools::figureKey ("host.load", rate, false)] = v[0];
-            now_.values[tools::figureKey ("host.activate", rate, false)] = v[1];
-        }
         const auto load = tools::figureKey ("host.load", rate, false);
         const auto activate = tools::figureKey ("host.activate", rate, false);
-        std::printf ("%10.1f %7s (%6s) %8s (%7s) %8s %9s\n", rate, now_.text (load, "%.0f").c_str(),
+        const auto printed = tools::figureKey ("host.printed", rate, false);
+        if (v.size() == 5)
+        {
+            now_.values[load] = v[0];
+            now_.values[activate] = v[1];
+            now_.values[printed] = v[4];
+        }
+        std::printf ("%12.4f %7s (%6s) %8s (%7s) %8s %9s %8s (%7s)\n", rate, now_.text (load, "%.0f").c_str(),
                      before.text (load, "%.0f").c_str(), now_.text (activate, "%.0f").c_str(),
-                     before.text (activate, "%.0f").c_str(), v.size() == 4 ? (v[2] > 0.0 ? "yes" : "NO") : "failed",
-                     v.size() == 4 ? juce::String ((int) v[3]).toRawUTF8() : "-");
+                     before.text (activate, "%.0f").c_str(), v.size() == 5 ? (v[2] > 0.0 ? "yes" : "NO") : "failed",
+                     v.size() == 5 ? juce::String ((int) v[3]).toRawUTF8() : "-", now_.text (printed, "%.0f").c_str(),
+                     before.text (printed, "%.0f").c_str());
         std::fflush (stdout);
     }
 }
@@ -282,7 +343,7 @@ int main (int argc, char** argv)
     const char* child = nullptr;
     double childRate = 0.0;
     tools::Figures figures, before;
-    before.load (TSLV_TOOLS_DIR "/baselines/session_rates-6c3e176.txt");
+    before.load (TSLV_TOOLS_DIR "/baselines/session_rates-a2d0bfd.txt");
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]);

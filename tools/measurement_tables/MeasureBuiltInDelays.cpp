@@ -1,7 +1,7 @@
 // Runs at build time: measures the voice's delay, the step delays, the ratio leads and the tracker's
-// latency at the voice rates of the built-in host rates (voicerate::builtInHostRates), with the
-// plug-in's own measurement code and library, and writes them as the source of the tables the
-// engine's caches start with.
+// latency at the built-in voice rates (voicerate::builtInVoiceRates), with the plug-in's own
+// measurement code and library, and writes them as the source of the tables the engine's caches
+// start with.
 //
 //   MeasureBuiltInDelays <output.cpp>
 //
@@ -18,8 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,29 +84,22 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Each voice rate, with whether some built-in host rate reaches it directly and whether some
-    // reaches it through the resampler (whose voice hears its input band-limited).
-    std::map<int, std::set<bool>> rates;
-    for (const double hostRate : tslv::voicerate::builtInHostRates)
-        rates[(int) std::nearbyint (tslv::voicerate::voiceRateFor (hostRate))].insert (
-            tslv::voicerate::divisorFor (hostRate) > 1);
-
-    // Every rate and mode is independent: measure them side by side.
+    // Every rate and mode is independent: measure them side by side. Each voice rate is heard
+    // directly (at that host rate) and through the resampler (whose voice hears its input
+    // band-limited), which any host rate near it reaches.
     std::vector<std::future<Measured>> voiceJobs;
     std::vector<std::future<std::pair<int, int>>> trackerJobs;
-    for (const auto& entry : rates)
+    for (const int rate : tslv::voicerate::builtInVoiceRates)
     {
-        const int rate = entry.first; // named copies: lambdas cannot capture structured bindings everywhere
-        const std::set<bool> bandLimits = entry.second;
         for (const bool lowLatency : { false, true })
             voiceJobs.push_back (std::async (std::launch::async,
-                                             [rate, lowLatency, bandLimits]
+                                             [rate, lowLatency]
                                              {
                                                  Measured m;
                                                  m.rate = rate;
                                                  m.lowLatency = lowLatency;
                                                  m.voiceDelay = tslv::measureVoiceDelay (rate, 2, lowLatency);
-                                                 for (const bool bandLimited : bandLimits)
+                                                 for (const bool bandLimited : { false, true })
                                                      m.steps.emplace_back (
                                                          bandLimited,
                                                          tslv::measureStepDelaysAfresh (rate, lowLatency, bandLimited));
