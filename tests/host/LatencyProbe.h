@@ -100,7 +100,9 @@ struct Alignment
 /** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
 inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
 {
-    const auto bursts = burstTrain (rate, 2.5);
+    // The octave up comes out up to a few ms earlier or later by where a burst falls in the
+    // shifter's block; eight seconds of bursts meet the block at every position many times.
+    const auto bursts = burstTrain (rate, 8.0);
     for (int choice = 0; choice < 6; ++choice)
     {
         cleanWet (plugin, choice);

@@ -46,8 +46,10 @@ TEST_P (HostedWetAlignment, EveryPitchChoiceArrivesWithin2msOfTheReportedLatency
 
     latency::Alignment a;
     latency::measureWet (*plugin, rate, lowLatency, a);
+    // The lag is read in whole 16-sample envelope frames, so 2 ms holds to within one frame.
+    const double tolerance = 0.002 * rate + 16.0;
     for (int choice = 0; choice < 6; ++choice)
-        EXPECT_NEAR (a.wet[choice], a.reported, 0.002 * rate)
+        EXPECT_NEAR (a.wet[choice], a.reported, tolerance)
             << latency::pitchSemitones[choice] << " st, " << (lowLatency ? "low latency" : "normal");
 }
 
