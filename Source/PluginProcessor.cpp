@@ -164,6 +164,7 @@ void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         if (!rebuildPending.exchange (true))
             triggerAsyncUpdate();
 
+    engine.voiceWorker.setOffline (isNonRealtime());
     engine.process (buffer, readSettings());
 }
 

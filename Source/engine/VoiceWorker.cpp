@@ -13,6 +13,9 @@ namespace
     /** How long a release waits for the thread to end once it has left the voice. */
     constexpr int threadStopTimeoutMs = 2000;
 
+    /** How long a chunk waits for a worker inside its job when rendering offline. */
+    constexpr double offlineWaitLimit = 10.0;
+
     double secondsNow()
     {
         return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -180,7 +183,7 @@ void VoiceWorker::runJobsBefore (std::int64_t position)
             return;
         const double now = secondsNow();
         if (giveUpAt < 0.0)
-            giveUpAt = now + waitLimit;
+            giveUpAt = now + (offline ? offlineWaitLimit : waitLimit);
         else if (now >= giveUpAt)
         {
             abandonedJob = ran;

@@ -51,6 +51,11 @@ public:
         `process` then runs the jobs itself. */
     void release();
 
+    /** Audio thread: offline (the host renders as fast as it can and waits for every block), a
+        chunk waits for a worker inside its job as long as the job takes, up to 10 s, never giving
+        silence for want of a few milliseconds. */
+    void setOffline (bool isOffline) { offline = isOffline; }
+
     /** Drops the jobs waiting and starts the delay line afresh in silence; the voice is left
         alone and free for the caller to reset. */
     void reset();
@@ -87,6 +92,7 @@ private:
     int delay = 0;
     int channels = 2;
     double waitLimit = 0.0;
+    bool offline = false;
 
     // The audio thread's side: where the next chunk goes, how many samples the voice has been
     // given, how many jobs are queued, the first job whose output is not all read yet, and the

@@ -20,12 +20,13 @@ juce::AudioBuffer<float> noise (int channels, int samples, float level, int seed
     return buffer;
 }
 
-/** Runs `input` through a freshly prepared engine in host blocks of `blockSize`. */
+/** Runs `input` through a freshly prepared engine in host blocks of `blockSize` (prepared for
+    blocks of up to `preparedBlockSize`, by default the same). */
 juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const tslv::TessixSettings& settings,
-                                 int blockSize = 512, double sampleRate = rate)
+                                 int blockSize = 512, double sampleRate = rate, int preparedBlockSize = 0)
 {
     tslv::TessixEngine engine;
-    engine.prepare (sampleRate, blockSize, false, settings);
+    engine.prepare (sampleRate, preparedBlockSize > 0 ? preparedBlockSize : blockSize, false, settings);
     juce::AudioBuffer<float> output (input);
     for (int start = 0; start < output.getNumSamples(); start += blockSize)
     {
@@ -60,12 +61,13 @@ TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
     // chunks give the same output exactly; other splits move the chunk boundaries, where the level
     // follower measures and the effect units take their parameters, so they agree closely but not
     // bit for bit. A lost or repeated sample, or state dropped at a boundary, is far louder.
-    // The input outlasts the latency by a quarter of a second.
+    // The input outlasts the latency by a quarter of a second. Every engine is prepared for the
+    // same largest block (which decides where the voice runs, and so the latency).
     const auto input = noise (2, 20000, 0.5f, 1);
-    const auto reference = render (input, {}, 128);
+    const auto reference = render (input, {}, 128, rate, 4096);
     for (int blockSize : { 1, 64, 127, 256, 300, 4096 })
     {
-        const auto output = render (input, {}, blockSize);
+        const auto output = render (input, {}, blockSize, rate, 4096);
         const bool sameChunks = blockSize % 128 == 0;
         double errorEnergy = 0.0, energy = 0.0;
         for (int ch = 0; ch < 2; ++ch)

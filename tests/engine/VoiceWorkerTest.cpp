@@ -243,6 +243,43 @@ TEST (VoiceWorker, AWorkerStalledInsideAJobCostsSilenceOnceForTheWaitLimitAndThe
     EXPECT_EQ (mismatches (expected, out, 2, delay, stallTo), 0);
 }
 
+TEST (VoiceWorker, OfflineAChunkWaitsForAWorkerInsideItsJobRatherThanComeOutSilent)
+{
+    // Rendering offline the host waits for every block: a chunk whose job is held up for longer
+    // than the wait limit still comes out as the voice's own.
+    auto reference = preparedVoice (2, false);
+    auto voice = preparedVoice (2, false);
+    const int delay = voice->blockSize;
+    const auto input = inputOf ((int) (0.5 * rate));
+    const auto expected = inPlace (*reference, input, 2, { 64 });
+
+    VoiceWorker worker;
+    constexpr double waitLimit = 0.01;
+    worker.prepare (*voice, delay, rate, waitLimit, false);
+    worker.setOffline (true);
+
+    std::thread stalled;
+    const auto out = render (input, 2, { 64 },
+                             [&] (float* const* io, int n, const VoiceRequest& r, int start)
+                             {
+                                 if (start == 12800)
+                                 {
+                                     ASSERT_TRUE (worker.tryHoldVoice());
+                                     stalled = std::thread (
+                                         [&worker]
+                                         {
+                                             std::this_thread::sleep_for (std::chrono::milliseconds (200));
+                                             worker.releaseVoice();
+                                         });
+                                 }
+                                 worker.process (io, io, n, r);
+                             });
+    stalled.join();
+
+    EXPECT_EQ (worker.counts().misses, 0);
+    EXPECT_EQ (mismatches (expected, out, 2, delay), 0);
+}
+
 namespace
 {
 /** A stand-in for the shifter that passes each block through: the voice is then a plain delay of

@@ -144,14 +144,15 @@ struct Alignment
 };
 
 /** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
-inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a,
+                        int blockSize = 512)
 {
     const auto bursts = burstTrain (rate, 2.5);
     for (int choice = 0; choice < 6; ++choice)
     {
         cleanWet (plugin, choice);
-        a.reported = prepare (plugin, rate, lowLatency);
-        const auto out = render (plugin, bursts);
+        a.reported = prepare (plugin, rate, lowLatency, blockSize);
+        const auto out = render (plugin, bursts, blockSize);
         const int window = (int) (0.05 * rate);
         a.wet[choice] =
             testing_support::envelopeLag (bursts, out, rate, std::max (0, a.reported - window), a.reported + window);
@@ -159,19 +160,20 @@ inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool low
 }
 
 /** The bypassed and the dry path's lags to the sample; fills reported, bypass and dry. */
-inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a,
+                          int blockSize = 512)
 {
     const auto bursts = burstTrain (rate, 2.5);
 
     cleanWet (plugin, 2);
     set (plugin, "Bypass", 1.0f);
-    a.reported = prepare (plugin, rate, lowLatency);
-    a.bypass = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+    a.reported = prepare (plugin, rate, lowLatency, blockSize);
+    a.bypass = exactLag (bursts, render (plugin, bursts, blockSize), a.reported + 1000);
 
     cleanWet (plugin, 2);
     set (plugin, "Mix", 0.0f);
-    prepare (plugin, rate, lowLatency);
-    a.dry = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+    prepare (plugin, rate, lowLatency, blockSize);
+    a.dry = exactLag (bursts, render (plugin, bursts, blockSize), a.reported + 1000);
 }
 
 /** Every path's lag at one rate and mode. */

@@ -1,0 +1,52 @@
+// Host blocks that carry less than a quarter of the shifter's block (64 samples at 48 kHz, 256 at
+// 192 kHz): the voice then runs on a worker thread one shifter block behind, and every path still
+// arrives at the latency the plug-in reports, which is that block (10.7 ms) longer than with
+// large host blocks.
+
+#include "HostedPluginTest.h"
+#include "LatencyProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace
+{
+struct SmallBlocks
+{
+    double rate;
+    int block;
+    int workerDelay; // one shifter block of 512 samples at the voice's rate, in host samples
+};
+
+class HostedSmallBlocks : public hosted::PluginTest,
+                          public ::testing::WithParamInterface<std::tuple<SmallBlocks, bool>>
+{
+};
+} // namespace
+
+TEST_P (HostedSmallBlocks, EveryPathArrivesAtTheReportedLatencyWhichIncludesTheWorkersDelay)
+{
+    const auto [small, lowLatency] = GetParam();
+    latency::Alignment a;
+    latency::measureWet (*plugin, small.rate, lowLatency, a, small.block);
+    for (int choice = 0; choice < 6; ++choice)
+        EXPECT_NEAR (a.wet[choice], a.reported, 0.002 * small.rate) << latency::pitchSemitones[choice] << " st";
+
+    latency::measureExact (*plugin, small.rate, lowLatency, a, small.block);
+    EXPECT_EQ (a.bypass, a.reported);
+    EXPECT_EQ (a.dry, a.reported);
+
+    EXPECT_EQ (a.reported - latency::prepare (*plugin, small.rate, lowLatency, 4096), small.workerDelay);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndModes, HostedSmallBlocks,
+                          ::testing::Combine (::testing::Values (SmallBlocks { 48000.0, 64, 512 },
+                                                                 SmallBlocks { 192000.0, 256, 2048 }),
+                                              ::testing::Values (false, true)),
+                          [] (const auto& info)
+                          {
+                              const auto& small = std::get<0> (info.param);
+                              return std::to_string ((int) small.rate) + "Blocks" + std::to_string (small.block) +
+                                     (std::get<1> (info.param) ? "LowLatency" : "Normal");
+                          });
