@@ -25,6 +25,13 @@ public:
             return;
         }
 
+        post (std::move (job));
+    }
+
+    /** Posts the work to the message thread even when called there, so that it runs after
+        whatever called this has returned. */
+    void post (std::function<void()> job)
+    {
         juce::MessageManager::callAsync (
             [token = token, job = std::move (job)]
             {

@@ -4,7 +4,7 @@
 #include "PresetFile.h"
 #include "Presets.h"
 #include "UntrustedXml.h"
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 #include <cmath>
 
@@ -220,7 +220,7 @@ void TSLVProcessor::setCurrentProgram (int index)
     {
         undo.checkpoint();
         const tslv::UndoHistory::ScopedSuppress suppress (undo);
-        currentProgram = index;
+        storeCurrentProgram (index);
         userPresetName.clear();
         TSLVPresets::apply (preset, parameters);
         return;
@@ -228,9 +228,18 @@ void TSLVProcessor::setCurrentProgram (int index)
 
     // A host thread: the values change here and now (their gestures record nothing off
     // the message thread); the preset name belongs to the message thread.
-    currentProgram = index;
+    storeCurrentProgram (index);
     TSLVPresets::apply (preset, parameters);
     messageThread.run ([this] { userPresetName.clear(); });
+}
+
+void TSLVProcessor::storeCurrentProgram (int index)
+{
+    // Posted even on the message thread: a host that changed the program itself (through
+    // its program parameter) has caught up by then, and is not answered inside its own call.
+    if (currentProgram.exchange (index) != index)
+        messageThread.post (
+            [this] { updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); });
 }
 
 const juce::String TSLVProcessor::getProgramName (int index)
@@ -307,7 +316,7 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
     sanitiseRestoredValues (tree);
 
     parameters.replaceState (tree);
-    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+    storeCurrentProgram ((program >= 0 && program < getNumPrograms()) ? program : 0);
 
     for (auto* base : getParameters())
     {
@@ -412,7 +421,7 @@ void TSLVProcessor::applyPresetTag (const juce::String& tag)
                                 .trimStart()
                                 .initialSectionContainingOnly ("0123456789");
         const auto n = digits.isEmpty() || digits.length() > 9 ? -1 : digits.getIntValue();
-        currentProgram = (n >= 0 && n < getNumPrograms()) ? n : 0;
+        storeCurrentProgram ((n >= 0 && n < getNumPrograms()) ? n : 0);
     }
 }
 
@@ -420,7 +429,7 @@ void TSLVProcessor::resetToDefaults()
 {
     undo.checkpoint();
     const tslv::UndoHistory::ScopedSuppress suppress (undo);
-    currentProgram = 0;
+    storeCurrentProgram (0);
     userPresetName.clear();
     TSLVPresets::apply (TSLVPresets::all()[0], parameters);
 }
@@ -531,7 +540,7 @@ bool TSLVProcessor::loadUserPresetState (const juce::XmlElement& xml, const juce
     }
 
     const int program = tree.getProperty (programProperty, 0);
-    currentProgram = (program >= 0 && program < getNumPrograms()) ? program : 0;
+    storeCurrentProgram ((program >= 0 && program < getNumPrograms()) ? program : 0);
     userPresetName = name;
     return true;
 }

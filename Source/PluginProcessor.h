@@ -91,6 +91,8 @@ public:
     bool lowLatencyRequested() const;
 
 private:
+    /** Makes `index` the current program; a change is told to the host (its program display). */
+    void storeCurrentProgram (int index);
     void sanitiseRestoredValues (juce::ValueTree& tree) const;
     juce::ValueTree copyParameterTree();
 

@@ -2,7 +2,6 @@
 # voice rates of the built-in host rates), measured at build time by running the plug-in's own
 # measurement code. The measuring program is built from those sources directly: it cannot link
 # TessalineVocals, which contains its output. Any change to them measures again.
-file(GLOB TSLV_PITCHDSP_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Source/engine/pitchdsp/*.cpp")
 add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/NoBuiltInMeasurements.cpp"
@@ -10,11 +9,11 @@ add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp"
-    "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp"
-    ${TSLV_PITCHDSP_SOURCES})
+    "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp")
 target_include_directories(MeasureBuiltInDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")
 target_link_libraries(MeasureBuiltInDelays PRIVATE
     tslv_rubberband
+    tslv_q
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 

@@ -24,6 +24,8 @@ set_target_properties(tslv_monocypher PROPERTIES C_VISIBILITY_PRESET hidden)
 # with its own FFT and resampler. Its symbols are kept out of the plug-in's exports: a host that
 # loads a Rubber Band of its own must not bind to ours, nor we to its.
 tslv_pin_rubberband()
+include("${CMAKE_CURRENT_LIST_DIR}/RubberBandFormantCutoff.cmake")
+tslv_patch_rubberband_formant_cutoff("${rubberband_SOURCE_DIR}")
 add_library(tslv_rubberband_single STATIC "${rubberband_SOURCE_DIR}/single/RubberBandSingle.cpp")
 target_include_directories(tslv_rubberband_single SYSTEM PUBLIC "${rubberband_SOURCE_DIR}")
 set_target_properties(tslv_rubberband_single PROPERTIES

@@ -58,6 +58,7 @@ target_link_libraries(TessalineVocals
         tslv_monocypher
     PUBLIC
         tslv_rubberband
+        tslv_q
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev googletest
     clang libclang-rt-dev
     xvfb xauth
+    gdb # tools/host/stress_render saves every thread's stack of a render that stops coming back
     fonts-dejavu-core # the sans-serif and monospaced faces the editor falls back to
     python3 python3-pil python3-numpy python3-fonttools
 )

@@ -6,7 +6,7 @@
 //
 //     ArtContactSheet [output.png]     (default: art-contact-sheet.png)
 
-#include "editor/ResourceFiles.h"
+#include "editor/art/ResourceFiles.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -6,7 +6,7 @@
 // Run it under a virtual display (xvfb-run) on a machine without a screen. The card
 // draws with the look-and-feel it inherits: here the editor's, as in the plug-in.
 
-#include "editor/LookAndFeel.h"
+#include "editor/kit/LookAndFeel.h"
 #include "update/support/CheckerProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

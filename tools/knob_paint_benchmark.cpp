@@ -4,8 +4,8 @@
 //
 //   knob_paint_benchmark [paints per case]
 
-#include "editor/KnobPainter.h"
-#include "editor/Palette.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KnobPainter.h"
 #include "support/BenchmarkStats.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

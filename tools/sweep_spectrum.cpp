@@ -10,7 +10,7 @@
 // voice's Nyquist frequency would be the voice's images, and anything while the sweep is above it
 // would be aliases; the default program adds what its host-rate stages make up there.
 
-#include "editor/ResourceFiles.h"
+#include "editor/art/ResourceFiles.h"
 #include "engine/TessixEngine.h"
 #include "engine/VoiceRate.h"
 

@@ -85,11 +85,12 @@ float holdRateParameter (float reduction, double sampleRate)
     if (!(wanted > sampleRateF))
         return std::clamp (std::cbrt (wanted / 44100.0f), 0.0f, 1.0f);
 
-    // Capped: hold once per frame. Step down while rounding of the cube root would still
-    // give the unit a rate above 1.
+    // Capped: hold once per frame, so the largest float whose cube does not pass the unit's rate
+    // scale. The float nearest the cube root lies at most one step above it, so one step down
+    // is all it can take (no search: this runs on the audio thread).
     const double scale = conventions::rateScale (sampleRateF);
-    float rate = std::clamp (std::cbrt (sampleRateF / 44100.0f), 0.0f, 1.0f);
-    while (rate > 0.0f && std::pow ((double) rate, 3.0) / scale > 1.0)
+    float rate = std::clamp ((float) std::cbrt (scale), 0.0f, 1.0f);
+    if (rate > 0.0f && std::pow ((double) rate, 3.0) / scale > 1.0)
         rate = std::nextafter (rate, 0.0f);
     return rate;
 }

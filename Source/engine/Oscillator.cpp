@@ -1,6 +1,7 @@
 #include "Oscillator.h"
 
-#include "pitchdsp/PitchDsp.h"
+#include <q/detail/sin_table.hpp>
+#include <q/synth/triangle_osc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ namespace
 
     float sineAt (std::uint32_t p)
     {
-        const auto& table = pitchdsp::detail::sin_table;
+        const auto& table = cycfi::q::detail::sin_table; // 1024 segments and the first entry again
         const std::uint32_t index = p >> 22;
         const float fraction = (float) (p & 0x3FFFFFu) / 4194304.0f; // low 22 bits
         const float a = table[index], b = table[index + 1];
@@ -136,7 +137,8 @@ float Oscillator::next()
             out = pulseAt (p, d, 0x80000000u);
             break;
         case triangle:
-            out = pitchdsp::triangle_synth {}(p, d);
+            out = cycfi::q::triangle (cycfi::q::phase (p, cycfi::q::direct_unit),
+                                      cycfi::q::phase (d, cycfi::q::direct_unit));
             break;
         default:
             break;

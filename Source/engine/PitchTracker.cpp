@@ -1,10 +1,14 @@
 #include "PitchTracker.h"
 
 #include "BuiltInMeasurements.h"
-#include "pitchdsp/PitchDsp.h"
+
+#include <q/fx/signal_conditioner.hpp>
+#include <q/pitch/pitch_detector.hpp>
+#include <q/support/literals.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -15,15 +19,34 @@ namespace tslv
 {
 namespace
 {
-    constexpr float lowestHz = 60.0f, highestHz = 1400.0f, hysteresisDb = -45.0f;
+    namespace q = cycfi::q;
+    using namespace q::literals;
+
+    constexpr float lowestHz = 60.0f, highestHz = 1400.0f;
 
     std::atomic<int> measurementsRun { 0 };
 
-    pitchdsp::signal_conditioner makeConditioner (float rate)
+    // Clip, compressor and gate settings in the order the conditioner declares them: pre-clip
+    // level, compressor threshold, slope and gain, the gate's attack width, onset and release
+    // thresholds, and its release time.
+    //
+    // The gate opens when the envelope rises by more than the onset threshold within the attack
+    // width, and while it is shut the detector hears silence. Over half a millisecond and by
+    // -33 dB only hard attacks at a healthy level opened it: a note swelling in over 20 ms at
+    // -20 dBFS, or any note at -30 dBFS, never did, and a sung phrase peaking at -12 dBFS went
+    // wholly untracked. Over 50 ms and by -45 dB it opens within 30 ms on notes that reach
+    // -30 dBFS within 100 ms, and stays shut on steady noise at -40 dBFS RMS.
+    const q::signal_conditioner::config conditionerConfig { -10_dB, -27_dB, 1.0f / 6.0f, 10.0f,
+                                                            0.05_s, -45_dB, -55_dB,      0.01_s };
+
+    q::signal_conditioner makeConditioner (float rate)
     {
-        const pitchdsp::signal_conditioner::config settings { -10.0f,  -27.0f, 1.0f / 6.0f, 10.0f,
-                                                              0.0005f, -33.0f, -55.0f,      0.01f };
-        return pitchdsp::signal_conditioner (settings, lowestHz, highestHz, rate);
+        return q::signal_conditioner (conditionerConfig, q::frequency (lowestHz), q::frequency (highestHz), rate);
+    }
+
+    q::pitch_detector makeDetector (float rate)
+    {
+        return q::pitch_detector (q::frequency (lowestHz), q::frequency (highestHz), rate, -45_dB);
     }
 
     float toMidi (float hz) { return 12.0f * std::log2 (hz / 440.0f) + 69.0f; }
@@ -38,7 +61,7 @@ namespace
 
         ++measurementsRun;
         auto conditioner = makeConditioner (rate);
-        pitchdsp::pitch_detector detector (lowestHz, highestHz, rate, hysteresisDb);
+        auto detector = makeDetector (rate);
 
         const int n = (int) (3.0 * rate);
         std::vector<float> truth, measured;
@@ -106,8 +129,8 @@ namespace
 
 struct PitchTracker::State
 {
-    std::optional<pitchdsp::signal_conditioner> conditioner;
-    std::optional<pitchdsp::pitch_detector> detector;
+    std::optional<q::signal_conditioner> conditioner;
+    std::optional<q::pitch_detector> detector;
     float hz = 0.0f;
     float clarity = 0.0f;
     int latencySamples = 0;
@@ -122,8 +145,8 @@ void PitchTracker::prepare (double sampleRate)
 {
     const float rate = sampleRate > 0.0 ? (float) sampleRate : 44100.0f;
 
-    state->conditioner.emplace (makeConditioner (rate));
-    state->detector.emplace (lowestHz, highestHz, rate, hysteresisDb);
+    state->conditioner.emplace (conditionerConfig, q::frequency (lowestHz), q::frequency (highestHz), rate);
+    state->detector.emplace (q::frequency (lowestHz), q::frequency (highestHz), rate, -45_dB);
 
     {
         // Every tracker in the process shares the measurements; holding the lock through a
@@ -145,7 +168,8 @@ void PitchTracker::prepare (double sampleRate)
         state->latencySamples = found->second;
     }
 
-    state->windowCentreSamples = state->detector->window_size() / 2;
+    // The detector's bit buffer holds its whole analysis window, one bit a sample.
+    state->windowCentreSamples = (int) (state->detector->bits().size() / CHAR_BIT) * 4;
     state->hz = 0.0f;
     state->clarity = 0.0f;
 }
@@ -153,7 +177,7 @@ void PitchTracker::prepare (double sampleRate)
 void PitchTracker::reset()
 {
     if (state->detector)
-        state->detector->clear_frequency();
+        state->detector->reset(); // the current estimate only; the analysis history stays
     state->hz = 0.0f;
     state->clarity = 0.0f;
 }
@@ -178,7 +202,7 @@ bool PitchTracker::push (const float* samples, int count)
     if (s.gateWasOpen && !gate)
     {
         // The note has ended: the next one must not start from this one's estimate.
-        s.detector->clear_frequency();
+        s.detector->reset();
         s.hz = 0.0f;
     }
     else

@@ -6,8 +6,8 @@ namespace tslv
 {
 /** Finds the pitch of the incoming voice, chunk by chunk, and how late its answers are.
 
-    A signal conditioner cleans and gates the voice and a pitch detector estimates its
-    fundamental. On top the tracker accepts only pitches in range with a clear period,
+    The Q library's signal conditioner cleans and gates the voice and its pitch detector
+    estimates the fundamental. On top the tracker accepts only pitches in range with a clear period,
     forgets the estimate when the gate closes, and measures once per sample rate (cached
     for the whole process) how far its estimates lag a sung test phrase. */
 class PitchTracker

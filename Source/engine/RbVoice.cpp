@@ -275,7 +275,10 @@ void RbVoice::runShifterBlock()
             inBlock[ch][(size_t) k] = inFifo[ch][(size_t) ((inRead + k) & fifoMask)];
     inRead += blockSize;
 
-    history[(size_t) historyIndex] = { requestedRatio, formantScale };
+    // A request that is not a number would pass the quantisation and the clamps and walk the
+    // sent scale off with it: it counts as no shift, and no formant move.
+    auto finiteOrOne = [] (double value) { return std::isfinite (value) ? value : 1.0; };
+    history[(size_t) historyIndex] = { finiteOrOne (requestedRatio), finiteOrOne (formantScale) };
     historyIndex = (historyIndex + 1) % (int) history.size();
 
     // Each side of the shifter takes the request made for the audio it works on now.
@@ -333,17 +336,29 @@ void RbVoice::runShifterBlock()
     outWrite += blockSize;
 }
 
+int RbVoice::blocksPerPiece() const { return (fifoMask + 1 - 8) / blockSize - 1; }
+
 void RbVoice::process (const float* const* input, float* const* output, int count, bool)
 {
-    if (count <= 0)
-        return;
+    // The rings hold a few blocks: a longer call is taken in pieces of whole blocks.
+    const int piece = blocksPerPiece() * blockSize;
+    for (int done = 0; done < count; done += piece)
+    {
+        const float* in[2] { input[0] + done, channels > 1 ? input[1] + done : nullptr };
+        float* out[2] { output[0] + done, channels > 1 ? output[1] + done : nullptr };
+        processPiece (in, out, std::min (piece, count - done));
+    }
+}
 
+void RbVoice::processPiece (const float* const* input, float* const* output, int count)
+{
     for (int ch = 0; ch < channels; ++ch)
         for (int k = 0; k < count; ++k)
             inFifo[ch][(size_t) ((inWrite + k) & fifoMask)] = input[ch][k];
     inWrite += count;
 
-    while (inWrite - inRead >= blockSize)
+    // Each shifter block takes one block of input, so a piece runs at most blocksPerPiece of them.
+    for (int blocks = 0; blocks < blocksPerPiece() && inWrite - inRead >= blockSize; ++blocks)
         runShifterBlock();
 
     const int available = outWrite - outRead;

@@ -59,7 +59,11 @@ public:
     /** Builds and warms up the shifter and sizes every buffer, without the delay. */
     void build (double sampleRate, int channels, bool lowLatency);
     void reset();
+    /** Any count; one longer than the rings hold is taken in pieces of blocksPerPiece blocks. */
     void process (const float* const* input, float* const* output, int count, bool);
+
+    /** The most shifter blocks one piece of a call runs: what the rings hold besides the head start. */
+    int blocksPerPiece() const;
 
     /** Formant scale wanted for the requested pitch ratio (squeak factor / requested ratio). */
     void setFormantScale (double scale) { formantScale = scale; }
@@ -149,6 +153,7 @@ public:
     int trackerLagSamples = 0;
 
 private:
+    void processPiece (const float* const* input, float* const* output, int count);
     void runShifterBlock();
     /** The request due for the block about to run, `hold` samples back in the history (between
         two blocks' requests, interpolated in semitones). */

@@ -49,16 +49,18 @@ namespace
         line up within. The mean of several trains settles it. */
     constexpr int burstTrains = 4;
 
+    constexpr double burstSeconds = 0.04, burstPeriod = 0.23, trainSeconds = 3.0;
+
     /** Noise bursts 40 ms long every 230 ms, 3 seconds of them; band-limited, they are also
         the reference the output is compared with, so the filter's delay does not count. */
     std::vector<float> burstTrain (double sampleRate, bool bandLimited, int train)
     {
-        std::vector<float> signal ((size_t) (int) (3.0 * sampleRate));
+        std::vector<float> signal ((size_t) (int) (trainSeconds * sampleRate));
         MeasurementNoise noise (1779033703u + 2654435761u * (std::uint32_t) train);
         for (size_t i = 0; i < signal.size(); ++i)
         {
             const float value = noise.next (0.4);
-            signal[i] = std::fmod ((double) i / sampleRate, 0.23) < 0.04 ? value : 0.0f;
+            signal[i] = std::fmod ((double) i / sampleRate, burstPeriod) < burstSeconds ? value : 0.0f;
         }
         if (bandLimited)
         {
@@ -71,7 +73,7 @@ namespace
 
     /** How late the bursts come out of a voice at this pitch ratio, in samples. */
     int burstLag (double sampleRate, bool lowLatency, double ratio, const std::vector<float>& signal,
-                  const std::vector<double>& reference)
+                  const std::vector<double>& reference, int train)
     {
         RbVoice voice;
         voice.prepare (sampleRate, 1, lowLatency);
@@ -81,14 +83,18 @@ namespace
         // The voice moves to its pitch scale during a lead-in of silence, not during the first
         // burst: where it moves changes how late the octave down comes out in low-latency mode,
         // and moved over a burst it measured 2 ms shorter at 44.1 kHz than it then comes out
-        // through the engine.
+        // through the engine. How late a burst comes out an octave up also depends on where its
+        // start falls in the shifter's block, by up to 6 ms at 48 kHz in normal mode: each train
+        // starts a quarter block further on, so that with the bursts' own drift through the
+        // block the trains meet it everywhere.
+        const int leadIn = (int) (leadInSeconds * sampleRate) + train * voice.blockSize / burstTrains;
         const std::vector<float> silence ((size_t) chunk, 0.0f);
         std::vector<float> discarded ((size_t) chunk);
-        for (int done = 0; done < (int) (leadInSeconds * sampleRate); done += chunk)
+        for (int done = 0; done < leadIn; done += chunk)
         {
             const float* in[1] { silence.data() };
             float* out[1] { discarded.data() };
-            voice.process (in, out, chunk, true);
+            voice.process (in, out, std::min (chunk, leadIn - done), true);
         }
 
         std::vector<float> output (signal.size());
@@ -105,17 +111,23 @@ namespace
         if (delay < -8128)
             return 0;
 
-        const int start = (int) (0.6 * sampleRate) / frameSize;
+        // The bursts compared: every whole burst from 0.6 s on whose output lies inside the
+        // rendering at every lag searched. Counting the output from a fixed time instead cut a
+        // burst that straddled it, more of it the longer the lag, which put the octave up 1 ms
+        // (48 kHz) to 2.5 ms (22.05 kHz) later in normal mode than it comes out.
         const int maxLag = std::max (1, stepDelaySearchLimit (delay, sampleRate) / frameSize);
-        const int frames = (int) env.size();
-        if (start >= frames)
+        const double lastStart = trainSeconds - (double) (maxLag * frameSize) / sampleRate - burstSeconds;
+        const int first = (int) (0.6 * sampleRate) / frameSize;
+        const double lastEnd = std::floor (lastStart / burstPeriod) * burstPeriod + burstSeconds;
+        const int last = std::min ((int) reference.size(), (int) (lastEnd * sampleRate) / frameSize + 2);
+        if (last <= first)
             return 0;
 
         auto correlation = [&] (int lag)
         {
             double sum = 0.0;
-            for (int l = std::max (start, lag); l < frames; ++l)
-                sum += env[(size_t) l] * reference[(size_t) (l - lag)];
+            for (int l = first; l < last && l + lag < (int) env.size(); ++l)
+                sum += reference[(size_t) l] * env[(size_t) (l + lag)];
             return sum;
         };
 
@@ -164,7 +176,7 @@ namespace
                        {
                            const int train = job / 6, i = job % 6;
                            trainLags[train][i] = burstLag (sampleRate, lowLatency, ratios[i], signals[(size_t) train],
-                                                           references[(size_t) train]);
+                                                           references[(size_t) train], train);
                        });
 
         int lags[6] {};

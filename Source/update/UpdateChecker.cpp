@@ -58,7 +58,9 @@ UpdateChecker::UpdateChecker (const juce::String& productIdToUse, const juce::St
 
 UpdateChecker::~UpdateChecker()
 {
-    stopJob();
+    // The host waits for a closing editor on its message thread: a job still running is
+    // told to stop and left to end in the background (counted as the module's thread).
+    stopJob (0);
     host.removeComponentListener (this);
 
     if (overlay != nullptr)
@@ -91,7 +93,9 @@ void UpdateChecker::startJob (Body body)
         tslv::moduleThreads::notStarted();
 }
 
-void UpdateChecker::stopJob()
+void UpdateChecker::stopJob() { stopJob (settings.stopTimeoutMs); }
+
+void UpdateChecker::stopJob (int waitMs)
 {
     if (job == nullptr)
         return;
@@ -101,7 +105,7 @@ void UpdateChecker::stopJob()
 
     // A job that did not stop in time is never killed (that could leave a lock held): it
     // is kept until its thread ends, and the plug-in's module stays loaded until then.
-    if (job->waitForThreadToExit (settings.stopTimeoutMs))
+    if (job->waitForThreadToExit (waitMs))
         job.reset();
     else
         tslv::moduleThreads::adopt (std::move (job));

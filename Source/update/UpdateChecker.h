@@ -60,6 +60,8 @@ private:
     void showCard();
     void startJob (Body body);
     void stopJob();
+    // Asks the job to stop and waits up to waitMs; a job still running then ends by itself.
+    void stopJob (int waitMs);
     // Called on the job's thread: queues the change for the message thread, where it
     // is applied only while the checker lives and the job is still its current one.
     static void post (const Job& job, Change change);

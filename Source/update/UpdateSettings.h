@@ -29,7 +29,8 @@ struct UpdateSettings
     std::optional<Version> systemVersion = thisOsVersion();
     juce::File downloadRoot = defaultDownloadRoot();
     juce::String homePage = kHomePage;
-    // How long closing waits for a job before handing it off to end by itself.
+    // How long cancelling or replacing a job waits for it before handing it off to end by
+    // itself (closing hands it off at once).
     int stopTimeoutMs = 8000;
 
     std::function<juce::String (const juce::File&, const std::function<bool()>&)> launch = launchInstaller;

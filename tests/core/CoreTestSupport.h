@@ -4,11 +4,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/MessageDispatch.h"
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
-#include "support/MessageDispatch.h"
 
 namespace core_test
 {

@@ -1,13 +1,15 @@
 #include "PluginProcessor.h"
+#include "core/CoreTestSupport.h"
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
-/** Counts the latency-change notifications a host would receive. */
+/** Counts the latency and program notifications a host would receive. */
 struct LatencyListener : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
@@ -15,8 +17,11 @@ struct LatencyListener : juce::AudioProcessorListener
     {
         if (details.latencyChanged)
             ++latencyChanges;
+        if (details.programChanged)
+            ++programChanges;
     }
     int latencyChanges = 0;
+    int programChanges = 0;
 };
 
 void setPlain (TSLVProcessor& processor, const char* id, float plain)
@@ -114,6 +119,45 @@ TEST (Processor, ProgramsOutsideTheTableAreIgnored)
     }
     EXPECT_EQ (processor.getProgramName (14), juce::String());
     EXPECT_EQ (processor.getProgramName (-1), juce::String());
+}
+
+// The host's program display follows the current program, whoever changes it: the
+// editor's preset menu, undo and redo, reset, a host thread, a restored state.
+TEST (Processor, TheHostIsToldWheneverTheCurrentProgramChanges)
+{
+    TSLVProcessor processor;
+    LatencyListener host;
+    processor.addListener (&host);
+    auto noticesAfter = [&] (const std::function<void()>& change)
+    {
+        host.programChanges = 0;
+        change();
+        core_test::pumpPendingMessages();
+        return host.programChanges;
+    };
+
+    EXPECT_EQ (noticesAfter ([&] { processor.setCurrentProgram (3); }), 1);
+    EXPECT_EQ (noticesAfter ([&] { processor.setCurrentProgram (3); }), 0) << "no change, no notice";
+    EXPECT_EQ (noticesAfter ([&] { processor.undo.undo(); }), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (noticesAfter ([&] { processor.undo.redo(); }), 1);
+    EXPECT_EQ (noticesAfter ([&] { processor.resetToDefaults(); }), 1);
+    EXPECT_EQ (noticesAfter (
+                   [&]
+                   {
+                       std::thread hostThread ([&] { processor.setCurrentProgram (5); });
+                       hostThread.join();
+                   }),
+               1);
+
+    juce::MemoryBlock state;
+    processor.setCurrentProgram (2);
+    processor.getStateInformation (state);
+    processor.setCurrentProgram (0);
+    core_test::pumpPendingMessages();
+    EXPECT_EQ (noticesAfter ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); }), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    processor.removeListener (&host);
 }
 
 TEST (Processor, ProcessBlockAllocatesNothingAtAnyBlockSize)

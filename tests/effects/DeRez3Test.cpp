@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace effects_test;
 using aw::fx_DeRez3::DeRez3;
 
@@ -139,13 +141,26 @@ TEST (DeRez3HoldRate, UnchangedFrom22kUpAndCappedBelow)
         }
     EXPECT_NEAR (aw::fx_DeRez3::holdRateParameter (1.0f, 44100.0), std::cbrt (3000.0 / 44100.0), 1e-6);
 
-    // Below it the hold frequency never passes the sample rate: the unit's rate stays at or under 1.
-    for (const double rate : { 8000.0, 11025.0, 16000.0, 22049.0 })
+    // Below it the hold frequency never passes the sample rate: the unit's rate stays at or under 1,
+    // and as close under it as a float allows, down to the odd rates a validator tries.
+    for (const double rate : { 1.0, 3.0, 1234.5678, 8000.0, 11025.0, 16000.0, 22049.0, 22049.99 })
+        for (const float b : { 0.0f, 0.25f, 1.0f })
+        {
+            const float p = aw::fx_DeRez3::holdRateParameter (b, rate);
+            const double scale = (double) (float) rate * 2.2675736961451248e-05;
+            const double perFrame = std::pow ((double) p, 3.0) / scale;
+            if (std::pow (0.13605443f, b) * 22050.0f <= (float) rate)
+                continue; // not capped at this rate
+            EXPECT_LE (perFrame, 1.0) << rate << " " << b;
+            EXPECT_GT (std::pow ((double) std::nextafter (p, 2.0f), 3.0) / scale, 1.0) << rate << " " << b;
+        }
+
+    // Rates no host should send still give a value the unit can use.
+    for (const double rate :
+         { 0.0, -48000.0, 1.0e-30, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
-        const float p = aw::fx_DeRez3::holdRateParameter (0.0f, rate);
-        const double perFrame = std::pow ((double) p, 3.0) / ((double) (float) rate * 2.2675736961451248e-05);
-        EXPECT_LE (perFrame, 1.0) << rate;
-        EXPECT_GT (perFrame, 0.999999) << rate;
+        const float p = aw::fx_DeRez3::holdRateParameter (0.5f, rate);
+        EXPECT_TRUE (p >= 0.0f && p <= 1.0f) << rate << " " << p;
     }
 }
 

@@ -225,10 +225,12 @@ void shineBoost (std::vector<Row>& rows)
 }
 
 /** The stages after the automatic gain see the voice near one level whatever the input's; the
-    level restore undoes that gain, so noise 20 dB quieter comes out exactly 20 dB quieter. */
+    level restore undoes that gain, so noise 20 dB quieter comes out exactly 20 dB quieter. Both
+    stay below the pitch tracker's gate (it reads pitches in loud noise, which would shift the two
+    differently); the automatic gain lifts the louder by 15 dB and leaves the quieter as it is. */
 void levelRestore (std::vector<Row>& rows)
 {
-    const auto loud = noise (1.5, 0.25f, 5);
+    const auto loud = noise (1.5, 0.008f, 5);
     auto quiet = loud;
     quiet.applyGain (0.1f);
     const Run loudRun (loud, clean()), quietRun (quiet, clean());

@@ -1,9 +1,17 @@
 #include "engine/PitchTracker.h"
 #include "TestTones.h"
-#include "engine/pitchdsp/SignalConditioner.h"
 #include "support/AllocationGuard.h"
+#include "support/DetunedPhrase.h"
+
+#include <q/fx/signal_conditioner.hpp>
+#include <q/support/literals.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -61,6 +69,33 @@ INSTANTIATE_TEST_SUITE_P (Notes, PitchTrackerSungTest,
                           ::testing::Values (SungCase { 82.4, 44100.0 }, SungCase { 196.0, 48000.0 },
                                              SungCase { 440.0, 44100.0 }, SungCase { 880.0, 48000.0 }));
 
+TEST (PitchTrackerTest, NotesThatSwellInOrAreSungQuietlyAreTracked)
+{
+    // A gate that only opens on a sharp rise in level never opens on these: the detector then
+    // hears nothing for the whole note.
+    struct Case
+    {
+        double peakDbfs, attackSeconds, hz;
+    };
+    const Case cases[] { { -6.0, 0.2, 220.0 }, { -20.0, 0.1, 220.0 }, { -30.0, 0.05, 220.0 }, { -30.0, 0.0, 110.0 } };
+    constexpr double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        auto note = test_tones::saw (c.hz, rate, 0.6, 1.0f);
+        const float peak = *std::max_element (note.begin(), note.end());
+        for (size_t i = 0; i < note.size(); ++i)
+        {
+            const double rise = c.attackSeconds > 0.0 ? std::min (1.0, (double) i / (c.attackSeconds * rate)) : 1.0;
+            note[i] *= (float) (rise * std::pow (10.0, c.peakDbfs / 20.0)) / peak;
+        }
+        PitchTracker tracker;
+        tracker.prepare (rate);
+        const auto readings = track (tracker, note);
+        EXPECT_NEAR (test_tones::cents (readings.back(), c.hz), 0.0, 5.0)
+            << c.peakDbfs << " dBFS, " << 1000.0 * c.attackSeconds << " ms attack";
+    }
+}
+
 TEST (PitchTrackerTest, AcceptsOnlyClearPitchesInRangeWhileTheGateIsOpen)
 {
     struct Case
@@ -89,8 +124,12 @@ TEST (PitchTrackerTest, ClosingGateClearsTheEstimateSoTheNextNoteStartsClean)
     for (size_t i = 0; i < fading.size(); ++i)
         fading[i] *= (float) std::exp (-(double) i / (0.05 * rate));
 
-    // Find the chunk in which the conditioner's gate closes on that note.
-    pitchdsp::signal_conditioner oracle ({}, 60.0f, 1400.0f, (float) rate);
+    // Find the chunk in which the gate closes on that note, with a conditioner set up as the
+    // tracker's.
+    using namespace cycfi::q::literals;
+    const cycfi::q::signal_conditioner::config settings { -10_dB, -27_dB, 1.0f / 6.0f, 10.0f,
+                                                          0.05_s, -45_dB, -55_dB,      0.01_s };
+    cycfi::q::signal_conditioner oracle (settings, 60_Hz, 1400_Hz, (float) rate);
     size_t closing = 0;
     bool wasOpen = false;
     for (size_t i = 0; i < fading.size() && closing == 0; ++i)
@@ -107,6 +146,7 @@ TEST (PitchTrackerTest, ClosingGateClearsTheEstimateSoTheNextNoteStartsClean)
     tracker.prepare (rate);
     const auto before = track (tracker, fading, chunk);
     EXPECT_NEAR (test_tones::cents (before[before.size() / 4], 220.0), 0.0, 5.0) << "the old note was tracked";
+    EXPECT_GT (before[before.size() - 2], 0.0f) << "the old note lasted until the gate closed";
     EXPECT_EQ (before.back(), 0.0f) << "no pitch at the end of the push in which the gate closed";
 
     const auto after = track (tracker, test_tones::saw (330.0, rate, 0.3), chunk);
@@ -122,19 +162,21 @@ TEST (PitchTrackerTest, ClosingGateClearsTheEstimateSoTheNextNoteStartsClean)
 
 TEST (PitchTrackerTest, ResetForgetsThePitch)
 {
+    constexpr double rate = 48000.0;
+    constexpr int chunk = 16;
     PitchTracker tracker;
-    tracker.prepare (48000.0);
-    const auto tone = test_tones::saw (220.0, 48000.0, 0.32); // ends on an analysis
-    track (tracker, tone);
+    tracker.prepare (rate);
+    track (tracker, test_tones::saw (220.0, rate, 0.4), chunk);
     ASSERT_GT (tracker.getHz(), 0.0f);
+
     tracker.reset();
     EXPECT_EQ (tracker.getHz(), 0.0f);
     EXPECT_EQ (tracker.getClarity(), 0.0f);
 
-    // The detector's estimate is gone too: a few more samples, too few for a new analysis,
-    // do not bring the old pitch back.
-    tracker.push (tone.data(), 16);
-    EXPECT_EQ (tracker.getHz(), 0.0f);
+    // The detector's estimate is gone too. Kept, it would hold on to a note an octave up as the
+    // old note's second harmonic.
+    const auto after = track (tracker, test_tones::saw (440.0, rate, 0.3), chunk);
+    EXPECT_NEAR (test_tones::cents (after.back(), 440.0), 0.0, 3.0);
 }
 
 TEST (PitchTrackerTest, LatencyIsWholeFramesBelowASixthOfASecond)
@@ -146,8 +188,50 @@ TEST (PitchTrackerTest, LatencyIsWholeFramesBelowASixthOfASecond)
         EXPECT_GT (tracker.getLatencySamples(), 0) << rate;
         EXPECT_EQ (tracker.getLatencySamples() % 16, 0) << rate;
         EXPECT_LT (tracker.getLatencySamples(), 0.15 * rate) << rate;
-        EXPECT_GT (tracker.getWindowCentreSamples(), 0);
+        // The analysis window spans two periods of the lowest pitch, 60 Hz, rounded up to whole
+        // words of its bit buffer; its centre lies half-way.
+        EXPECT_GE (tracker.getWindowCentreSamples(), (int) (rate / 60.0) - 1) << rate;
+        EXPECT_LE (tracker.getWindowCentreSamples(), (int) (rate / 60.0) + 32) << rate;
     }
+}
+
+TEST (PitchTrackerTest, LatencyLinesTheReadingsUpWithASungPhrase)
+{
+    // The latency is measured on a synthetic phrase; on another sung line, the lag that best lines
+    // the readings up with the sung pitch must be close to it.
+    constexpr double rate = 48000.0;
+    const auto phrase = test_signals::detunedPhrase (rate);
+    PitchTracker tracker;
+    tracker.prepare (rate);
+    std::vector<std::pair<long, float>> readings; // last sample heard, pitch
+    for (size_t start = 0; start + 16 <= phrase.samples.size(); start += 16)
+    {
+        tracker.push (phrase.samples.data() + start, 16);
+        readings.emplace_back ((long) start + 15, tracker.getHz());
+    }
+
+    int bestLag = 0;
+    double bestMean = 1.0e30;
+    for (int lag = 0; lag < (int) (0.15 * rate); lag += 16)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (const auto& [heard, hz] : readings)
+        {
+            const long sung = heard - lag;
+            if (sung < 0 || hz <= 0.0f || phrase.sungMidi[(size_t) sung] <= 0.0f)
+                continue;
+            const double error = 12.0 * std::log2 (hz / 440.0) + 69.0 - phrase.sungMidi[(size_t) sung];
+            sum += std::min (1.0, error * error);
+            ++count;
+        }
+        if (count > 0 && sum / count < bestMean)
+        {
+            bestMean = sum / count;
+            bestLag = lag;
+        }
+    }
+    EXPECT_NEAR (tracker.getLatencySamples(), bestLag, 0.005 * rate);
 }
 
 TEST (PitchTrackerTest, LatencyIsMeasuredOncePerRoundedRate)

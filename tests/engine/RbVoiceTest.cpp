@@ -16,7 +16,7 @@ using tslv::RbVoice;
 
 /** A stand-in for the shifter's block: copies each block through unchanged, records the pitch
     and formant scales the voice has set on the shifter for it, and delivers a short block
-    (logging it as the shifter does) when told to. */
+    (logging it as the shifter does) when told to, once or on every block. */
 struct PassThrough
 {
     static void shift (RbVoice& voice, const float* const* input, float* const* output)
@@ -25,7 +25,8 @@ struct PassThrough
         self.pitchScales.push_back (voice.shifter->getPitchScale());
         self.formantScales.push_back (voice.shifter->getFormantScale());
         const int block = voice.blockSize;
-        const int delivered = self.blocksShifted++ == self.shortBlock ? self.shortBlockGot : block;
+        const int delivered =
+            self.blocksShifted++ == self.shortBlock || self.everyBlockShort ? self.shortBlockGot : block;
         for (int ch = 0; ch < 2; ++ch)
             for (int k = 0; k < block; ++k)
                 output[ch][k] = k < delivered ? input[ch][k] : 0.0f;
@@ -39,6 +40,7 @@ struct PassThrough
     std::vector<double> pitchScales, formantScales;
     int blocksShifted = 0;
     int shortBlock = -1, shortBlockGot = 0;
+    bool everyBlockShort = false;
 };
 
 /** A voice prepared as usual, then switched to the pass-through shifter and reset. */
@@ -267,6 +269,90 @@ TEST (RbVoiceBlocks, AnyChunkLengthComesOutOneBlockPlusEightLate)
             const float expected = i < (size_t) delay ? 0.0f : input[i - (size_t) delay];
             ASSERT_EQ (output[i], expected) << "chunk " << chunk << ", sample " << i;
         }
+    }
+}
+
+TEST (RbVoiceBlocks, ACallLongerThanTheRingsIsTakenInPiecesOfBoundedBlocks)
+{
+    // One call of several ring lengths: every piece runs its whole bound of shifter blocks, and
+    // nothing is lost, whether the shifter passes its input or delivers nothing at all.
+    for (const bool deliversNothing : { false, true })
+    {
+        VoiceWithStandIn v;
+        const int block = v.voice.blockSize;
+        const int ring = v.voice.fifoMask + 1;
+        ASSERT_GE (v.voice.blocksPerPiece(), 3);
+        v.shifter->everyBlockShort = deliversNothing;
+        v.shifter->shortBlockGot = 0;
+
+        const auto input = ramp (3 * ring + 77);
+        const auto output = v.run (input, (int) input.size());
+
+        EXPECT_EQ (v.shifter->blocksShifted, (int) input.size() / block);
+        const int delay = block + 8;
+        for (size_t i = 0; i < output.size(); ++i)
+        {
+            const float expected = i < (size_t) delay || deliversNothing ? 0.0f : input[i - (size_t) delay];
+            ASSERT_EQ (output[i], expected) << "delivers nothing " << deliversNothing << ", sample " << i;
+        }
+    }
+}
+
+TEST (RbVoiceBlocks, PositionsPastTheirLimitStepBackWithoutAGlitch)
+{
+    // The ring positions are ints: a voice that has run for hours takes whole ring lengths off
+    // them once they pass 2^30. One that starts just short of that must sound exactly like one
+    // that starts at zero, and end up with small positions again.
+    VoiceWithStandIn fresh, old;
+    const int ring = old.voice.fifoMask + 1;
+    const int shift = ((1 << 30) / ring - 1) * ring;
+    for (int* position :
+         { &old.voice.inRead, &old.voice.inWrite, &old.voice.outRead, &old.voice.outWrite, &old.voice.gapPos })
+        *position += shift;
+
+    const auto input = ramp (3 * ring);
+    const auto expected = fresh.run (input, 100);
+    const auto output = old.run (input, 100);
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ (output[i], expected[i]) << "sample " << i;
+    EXPECT_LT (old.voice.inRead, 1 << 30);
+    EXPECT_EQ (old.voice.inWrite - old.voice.inRead, fresh.voice.inWrite - fresh.voice.inRead);
+    EXPECT_EQ (old.voice.outWrite - old.voice.outRead, fresh.voice.outWrite - fresh.voice.outRead);
+}
+
+TEST (RbVoiceBlocks, ARequestThatIsNotANumberCountsAsNoShift)
+{
+    // Not a number passes the quantisation and the clamps; sent on, it would walk the pitch scale
+    // and reach the shifter's formant scale.
+    const double notFinite[] { std::nan (""), HUGE_VAL, -HUGE_VAL };
+    for (const double bad : notFinite)
+    {
+        VoiceWithStandIn v;
+        v.voice.requestedRatio = 1.5;
+        v.voice.setFormantScale (0.8);
+        v.runBlocks (6);
+        v.shifter->pitchScales.clear();
+        v.shifter->formantScales.clear();
+
+        v.voice.requestedRatio = bad;
+        v.voice.setFormantScale (bad);
+        v.runBlocks (6);
+        const auto& pitch = v.shifter->pitchScales;
+        const auto& formant = v.shifter->formantScales;
+        for (size_t k = 0; k < pitch.size(); ++k)
+        {
+            ASSERT_TRUE (std::isfinite (pitch[k]) && std::isfinite (formant[k])) << bad << ", block " << k;
+            if (k > 0)
+                EXPECT_LE (pitch[k], pitch[k - 1]) << "on its way back to no shift, block " << k;
+        }
+        EXPECT_EQ (pitch.back(), 1.0) << bad;
+        EXPECT_EQ (formant.back(), 1.0) << bad;
+
+        // A number again is taken as usual.
+        v.voice.requestedRatio = 1.25;
+        v.voice.setFormantScale (1.0 / 1.25);
+        v.runBlocks (3);
+        EXPECT_EQ (v.shifter->pitchScales.back(), 1.25) << bad;
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+// After the test library: X11 defines macros (None, Bool) that clash with its names.
+#include "XHands.h"
+
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 // The plug-in's own editor in a host: opened at each listed size, resized by the host,
@@ -30,10 +34,102 @@ struct TemporaryHome
         folder.deleteRecursively();
     }
 
+    /** The remembered window size, as the plug-in writes it. */
+    juce::File settings() const
+    {
+        return folder.getChildFile ("Orlen Sound").getChildFile ("TessalineVocals.settings");
+    }
+
+    juce::String storedScale() const
+    {
+        const auto xml = juce::XmlDocument::parse (settings());
+        if (xml == nullptr)
+            return "(none)";
+        for (auto* value : xml->getChildIterator())
+            if (value->getStringAttribute ("name") == "windowScale")
+                return value->getStringAttribute ("val");
+        return "(none)";
+    }
+
+    void store (const juce::String& scale) const
+    {
+        settings().getParentDirectory().createDirectory();
+        settings().replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowScale\" val=\"" + scale +
+            "\"/>\n</PROPERTIES>\n");
+    }
+
     juce::String previous;
     const juce::File folder {
         juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tslv-host-home", "")
     };
+};
+
+/** The plug-in's window as a host shows it, at a known place on the screen; closed as a
+    host closes it. */
+struct OpenEditor
+{
+    explicit OpenEditor (juce::AudioPluginInstance& plugin, std::function<void (juce::Component&)> whileOpening = {})
+    {
+        window.reset (plugin.createEditorIfNeeded());
+        if (window == nullptr)
+            return;
+        window->setTopLeftPosition (40, 40);
+        window->addToDesktop (0);
+        window->setVisible (true);
+        if (whileOpening)
+            whileOpening (*window);
+        pump (400);
+    }
+
+    ~OpenEditor()
+    {
+        if (window == nullptr)
+            return;
+        window->setVisible (false);
+        pump (50); // the host's embedding answers the display asynchronously
+        window.reset();
+        pump (50);
+    }
+
+    /** A point of the plug-in's 960 x 600 layout on the screen, at the window's present size. */
+    juce::Point<int> at (int x, int y) const
+    {
+        const auto s = (float) window->getWidth() / 960.0f;
+        return window->getScreenPosition() +
+               juce::Point<int> (juce::roundToInt ((float) x * s), juce::roundToInt ((float) y * s));
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> window;
+};
+
+/** A host whose window keeps the size it was made at: every size the plug-in asks for is
+    answered with that size, as a window manager holding the window's minimum does. */
+struct WindowThatKeepsItsSize : juce::ComponentListener
+{
+    explicit WindowThatKeepsItsSize (juce::Component& w) : window (w), kept (w.getWidth(), w.getHeight())
+    {
+        window.addComponentListener (this);
+    }
+    ~WindowThatKeepsItsSize() override { window.removeComponentListener (this); }
+
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (!wasResized || (window.getWidth() == kept.x && window.getHeight() == kept.y))
+            return;
+        ++refusals;
+        juce::Component::SafePointer<juce::Component> safe (&window);
+        juce::MessageManager::callAsync (
+            [safe, size = kept]
+            {
+                if (safe != nullptr)
+                    safe->setSize (size.x, size.y);
+            });
+    }
+
+    juce::Component& window;
+    juce::Point<int> kept;
+    int refusals = 0;
 };
 
 /** Plays noise through the plug-in on a thread of its own until stopped. */
@@ -109,7 +205,7 @@ TEST (EditorInHost, OpensResizesClosesAndReopensAtTheLastSizeWhileAudioRuns)
         }
 
         editor->setVisible (false);
-        pump (50); // the host's embedding answers the display asynchronously
+        pump (50);      // the host's embedding answers the display asynchronously
         editor.reset(); // closed within the half second a resize waits to be remembered
         pump (50);
     }
@@ -125,4 +221,87 @@ TEST (EditorInHost, OpensResizesClosesAndReopensAtTheLastSizeWhileAudioRuns)
 
     EXPECT_FALSE (audio.nonFinite);
     EXPECT_GT (audio.blocks.load(), 50);
+}
+
+// A host that sizes its window while it opens (to another size and back, as Ardour does)
+// has made no choice of the user's: a plug-in that only shows itself writes nothing.
+TEST (EditorInHost, OpeningAndClosingWithoutAResizeWritesNoSettingsFile)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    TemporaryHome home;
+    auto plugin = hosted::load();
+    ASSERT_NE (plugin, nullptr);
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        OpenEditor editor (*plugin,
+                           [] (juce::Component& window)
+                           {
+                               window.setSize (1040, 650);
+                               window.setSize (960, 600);
+                           });
+        ASSERT_NE (editor.window, nullptr);
+        EXPECT_EQ (editor.window->getWidth(), 960);
+        pump (700);
+    }
+    EXPECT_FALSE (home.settings().exists());
+}
+
+// The user picks 100 % from the window-size menu of a window opened at 125 %; the host
+// keeps its window at 125 %. The choice is still what the next opening uses.
+TEST (EditorInHostByHand, ASizeTheHostRefusesIsStillTheUsersChoiceNextTime)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    TemporaryHome home;
+    home.store ("1.2500");
+    auto plugin = hosted::load();
+    ASSERT_NE (plugin, nullptr);
+    {
+        OpenEditor editor (*plugin);
+        ASSERT_NE (editor.window, nullptr);
+        ASSERT_EQ (editor.window->getWidth(), 1200);
+        WindowThatKeepsItsSize host (*editor.window);
+
+        XHands hands;
+        hands.click (editor.at (890, 20)); // Settings
+        hands.key (XK_Down);               // Window size
+        hands.key (XK_Right);              // 75 %
+        hands.key (XK_Down);               // 100 %
+        hands.key (XK_Return);
+        pump (1000);
+
+        EXPECT_GE (host.refusals, 1) << "the plug-in asked for another size";
+        EXPECT_EQ (editor.window->getWidth(), 1200);
+        EXPECT_EQ (home.storedScale(), "1.0000");
+    }
+
+    OpenEditor reopened (*plugin);
+    ASSERT_NE (reopened.window, nullptr);
+    EXPECT_EQ (reopened.window->getWidth(), 960);
+}
+
+// A preset picked in the editor is the host's current program too, so its program
+// display names it.
+TEST (EditorInHostByHand, APresetPickedInTheEditorIsTheHostsProgram)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    TemporaryHome home;
+    auto plugin = hosted::load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_GT (plugin->getNumPrograms(), 2);
+    ASSERT_EQ (plugin->getCurrentProgram(), 0);
+
+    OpenEditor editor (*plugin);
+    ASSERT_NE (editor.window, nullptr);
+    XHands hands;
+    hands.click (editor.at (570, 20)); // Next preset
+    hands.click (editor.at (570, 20));
+    pump (300);
+    EXPECT_EQ (plugin->getCurrentProgram(), 2);
+    EXPECT_EQ (plugin->getProgramName (plugin->getCurrentProgram()), plugin->getProgramName (2));
 }

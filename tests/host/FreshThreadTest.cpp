@@ -1,7 +1,7 @@
 // A host may move processing to a thread it has just made (a new audio device, a render): the
-// first blocks there, a parameter change included, allocate nothing that blocks on a thread the
-// plug-in has processed on before do not. (JUCE 7.0.5's VST3 wrapper allocates a few bytes in
-// every block, whatever the thread: it copies each bus's channel mapping by value. What a new
+// first blocks there, a parameter change included, allocate nothing, on a known thread or a new
+// one, in the host's VST3 hosting, the plug-in's VST3 wrapper or our code. (JUCE 7.0.5's wrapper
+// allocated a few bytes in every block, copying each bus's channel mapping by value; what a new
 // thread used to add was the plug-in's whole thread-local block, about 5 KB.)
 
 #include "HostedPluginTest.h"
@@ -60,7 +60,7 @@ TEST_F (HostedFreshThread, TheFirstBlocksOnANewThreadAllocateNoMoreThanOnAKnownO
             size_t fresh = 0;
             std::thread audio ([&] { fresh = allocationsInFourBlocks (*plugin, *mix, rate); });
             audio.join();
-            EXPECT_EQ (fresh, known);
-            EXPECT_LE (known, 4u) << "the wrapper's one small allocation per block, and nothing of ours";
+            EXPECT_EQ (known, 0u);
+            EXPECT_EQ (fresh, 0u);
         }
 }

@@ -44,10 +44,47 @@ struct DesktopWindow
                                  now + 2);
     }
 
+    /** The left button goes down at a point (component coordinates) and stays down. */
+    void pressAt (juce::Point<int> at) const
+    {
+        mouse (at, {});
+        mouse (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    }
+
+    /** The mouse moves to a point with the left button held. */
+    void dragTo (juce::Point<int> at) const { mouse (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)); }
+
+    /** The left button comes up at a point. */
+    void releaseAt (juce::Point<int> at) const { mouse (at, {}); }
+
+    /** One turn of the mouse wheel over a point; deltaY > 0 turns away from the user. */
+    void wheel (juce::Point<int> at, float deltaY) const
+    {
+        mouse (at, {});
+        const juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), nextEventTime(),
+                                 details);
+    }
+
     /** A key press, delivered to whatever has the keyboard focus; true when something used it. */
     bool press (const juce::KeyPress& key) const { return peer().handleKeyPress (key); }
 
     juce::Component& component;
+
+private:
+    void mouse (juce::Point<int> at, juce::ModifierKeys buttons) const
+    {
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), buttons,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 nextEventTime());
+    }
+
+    juce::int64 nextEventTime() const
+    {
+        return eventTime = juce::jmax (eventTime + 1, juce::Time::currentTimeMillis());
+    }
+
+    mutable juce::int64 eventTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE (DesktopWindow)
 };

@@ -9,15 +9,18 @@
 
 namespace test_signals
 {
-/** One event of the detuned phrase: a note aimed at `note` but sung `detuneCents` off it, on a
+/** One event of a detuned line: a note aimed at `note` but sung `detuneCents` off it, on a
     vowel (0..4: a, e, i, o, u), reached from the previous note by a glide of `glideSeconds`, with
-    a vibrato of +-`vibratoCents`. A vowel of -1 is a rest (a quiet breath). */
+    a vibrato of +-`vibratoCents`. A vowel of -1 is a rest (a quiet breath). A note that starts a
+    phrase may open with `breathSeconds` of breath noise before the voice sets in; the voice then
+    scoops up into the note from 40 cents below over its glide. */
 struct DetunedNote
 {
     int note;
     double detuneCents, seconds;
     int vowel;
     double glideSeconds, vibratoCents;
+    double breathSeconds = 0.0;
 };
 
 /** The phrase's events in order, after the lead-in: three short phrases between E3 and G4 with
@@ -46,16 +49,18 @@ struct DetunedPhrase
     std::vector<float> samples;
     std::vector<float> sungMidi;
     std::vector<int> aimedNote;
+    const std::vector<DetunedNote>* notes = &detunedPhraseNotes(); ///< the events it was sung from
+    double lead = detunedPhraseLead;                               ///< seconds before the first event
 
     /** Whether the stretch [from, to) (seconds) lies in the steady part of one note: past its
-        glide and its first and last 50 ms. */
+        breath and glide and its first and last 50 ms. */
     bool steady (double from, double to) const
     {
-        double start = detunedPhraseLead;
-        for (const auto& note : detunedPhraseNotes())
+        double start = lead;
+        for (const auto& note : *notes)
         {
             const double end = start + note.seconds;
-            if (note.vowel >= 0 && from >= start + note.glideSeconds + 0.05 && to <= end - 0.05)
+            if (note.vowel >= 0 && from >= start + note.breathSeconds + note.glideSeconds + 0.05 && to <= end - 0.05)
                 return true;
             start = end;
         }
@@ -63,32 +68,45 @@ struct DetunedPhrase
     }
 };
 
-/** The detuned phrase at a rate, the same at every call. The source is a band-limited sawtooth
-    through four formant band-passes (three move with the vowel, one stays near 3.3 kHz), with a
-    little aspiration; the pitch carries the detune, a raised-cosine glide into each legato note,
+/** How a detuned line is voiced: its events, the silence around them, the noise seed and how
+    breathy the voice is (white noise added to the source, relative to the sawtooth). */
+struct DetunedLine
+{
+    const std::vector<DetunedNote>* notes;
+    double lead, tail;
+    std::uint32_t seed;
+    double aspiration;
+};
+
+/** A detuned line sung at a rate, the same at every call. The source is a band-limited sawtooth
+    through four formant band-passes (three move with the vowel, one stays near 3.3 kHz), with
+    some aspiration; the pitch carries the detune, a raised-cosine glide into each legato note,
     vibrato (5.2 to 5.8 Hz) that sets in after 0.2 s, a slow drift of up to 6 cents and about 2 cents
-    of jitter. */
-inline DetunedPhrase detunedPhrase (double rate)
+    of jitter. A breathy onset is breath noise through the formants that swells and, once the
+    voice sets in, dies away over 80 ms; the pitch counts as sung from the voice's onset. */
+inline DetunedPhrase singDetunedLine (double rate, const DetunedLine& line)
 {
     using namespace voice_source;
     const auto& formants = vowelFormants;
     const auto& bandwidths = formantBandwidths;
     const auto& gains = formantGains;
     constexpr double twoPi = 6.283185307179586;
-    const auto& notes = detunedPhraseNotes();
+    const auto& notes = *line.notes;
 
-    double total = detunedPhraseLead + detunedPhraseTail;
+    double total = line.lead + line.tail;
     for (const auto& note : notes)
         total += note.seconds;
 
     DetunedPhrase phrase;
     phrase.rate = rate;
+    phrase.notes = line.notes;
+    phrase.lead = line.lead;
     const size_t length = (size_t) (total * rate);
     phrase.samples.assign (length, 0.0f);
     phrase.sungMidi.assign (length, 0.0f);
     phrase.aimedNote.assign (length, -1);
 
-    XorShiftNoise noise { 0x2545F491u };
+    XorShiftNoise noise { line.seed };
     FormantBand bands[4];
 
     double phase = 0.0, soft = 0.0, jitter = 0.0;
@@ -97,8 +115,8 @@ inline DetunedPhrase detunedPhrase (double rate)
     const double softCoefficient = std::exp (-twoPi * 6000.0 / std::max (rate, 13000.0));
     const double jitterCoefficient = std::exp (-twoPi * 30.0 / rate); // about 2 cents, below 30 Hz
 
-    size_t i = (size_t) (detunedPhraseLead * rate);
-    double start = detunedPhraseLead;
+    size_t i = (size_t) (line.lead * rate);
+    double start = line.lead;
     for (size_t k = 0; k < notes.size(); ++k)
     {
         const auto& note = notes[k];
@@ -106,15 +124,25 @@ inline DetunedPhrase detunedPhrase (double rate)
         const bool phraseStart = k == 0 || notes[k - 1].vowel < 0;
         const bool phraseEnd = k + 1 == notes.size() || notes[k + 1].vowel < 0;
         const double aimed = note.note + note.detuneCents / 100.0;
-        const double from = phraseStart ? aimed : notes[k - 1].note + notes[k - 1].detuneCents / 100.0;
+        const double breath = note.breathSeconds;
+        const double from = breath > 0.0  ? aimed - 0.4
+                            : phraseStart ? aimed
+                                          : notes[k - 1].note + notes[k - 1].detuneCents / 100.0;
         const double vibratoHz = 5.2 + 0.1 * (double) (k % 7);
 
         for (; i < length && (double) i / rate < end; ++i)
         {
-            const double t = (double) i / rate, into = t - start;
+            const double t = (double) i / rate, into = t - start - breath; // time since the voice set in
             const double white = noise();
             double excitation = 0.0;
-            if (note.vowel >= 0)
+            if (note.vowel >= 0 && into < 0.0)
+            {
+                // A breathy onset: breath noise alone, swelling towards the voice's onset.
+                excitation = 0.3 * std::sin (0.5 * 3.141592653589793 * (t - start) / breath) * white;
+                for (int f = 0; f < 4; ++f)
+                    formantNow[f] += (formants[note.vowel][f] - formantNow[f]) * formantFollow;
+            }
+            else if (note.vowel >= 0)
             {
                 double midi = aimed;
                 if (into < note.glideSeconds)
@@ -137,7 +165,10 @@ inline DetunedPhrase detunedPhrase (double rate)
 
                 const double attack = phraseStart ? std::min (1.0, into / 0.05) : 1.0;
                 const double release = phraseEnd ? std::min (1.0, (end - t) / 0.08) : 1.0;
-                excitation = (soft + 0.03 * white) * attack * release * (0.85 + 0.15 * std::sin (twoPi * 0.7 * t));
+                excitation =
+                    (soft + line.aspiration * white) * attack * release * (0.85 + 0.15 * std::sin (twoPi * 0.7 * t));
+                if (breath > 0.0 && into < 0.08)
+                    excitation += 0.3 * (1.0 - into / 0.08) * white; // the onset's breath dies away
                 for (int f = 0; f < 4; ++f)
                     formantNow[f] += (formants[note.vowel][f] - formantNow[f]) * formantFollow;
             }
@@ -156,5 +187,11 @@ inline DetunedPhrase detunedPhrase (double rate)
 
     normalisePeak (phrase.samples, 0.5f);
     return phrase;
+}
+
+/** The detuned phrase at a rate: three phrases between E3 and G4 on five vowels, lightly breathy. */
+inline DetunedPhrase detunedPhrase (double rate)
+{
+    return singDetunedLine (rate, { &detunedPhraseNotes(), detunedPhraseLead, detunedPhraseTail, 0x2545F491u, 0.03 });
 }
 } // namespace test_signals

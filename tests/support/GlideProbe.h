@@ -66,12 +66,17 @@ inline Glide measure (float snap)
     const size_t changeBlock = change / block;
     glide.beforeCents = sentCents[changeBlock - 1];
     glide.afterCents = sentCents.back();
-    size_t moves = changeBlock;
-    while (moves < sentCents.size() && sentCents[moves] == glide.beforeCents)
-        ++moves;
-    size_t within = moves;
+    size_t within = changeBlock;
     while (within < sentCents.size() && std::abs (sentCents[within] - glide.afterCents) > 5.0)
         ++within;
+    // The glide is the run of blocks that each move the pitch scale on towards the new note, up
+    // to the first within 5 cents of it. Before it, the tracker's reading of the steady tone may
+    // move the pitch scale by a step of its resolution, either way; that is not the glide.
+    const double towards = glide.afterCents > glide.beforeCents ? 1.0 : -1.0;
+    size_t moves = within;
+    while (within < sentCents.size() && moves > changeBlock &&
+           towards * (sentCents[moves - 1] - sentCents[moves - 2]) > 0.0)
+        --moves;
     if (within < sentCents.size())
         glide.blocks = (int) (within - moves) + 1; // the first block that moves has moved a block's worth
     glide.expectedBlocks = 0.95 * glideMs (snap) * 0.001 * rate / block;

@@ -20,8 +20,8 @@
 #include <thread>
 
 #if JUCE_LINUX
-#include <X11/Xlib.h>
 #include "support/MessageDispatch.h"
+#include <X11/Xlib.h>
 #endif
 
 namespace

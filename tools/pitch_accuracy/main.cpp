@@ -1,11 +1,17 @@
 // Pitch tracker accuracy benchmark: our tracker against aubio's YIN-FFT on the latency
 // test phrase and on steady saw and vowel-like tones from 70 Hz to 1300 Hz, clean and
-// with noise 30 dB down, at 44.1 and 48 kHz.
+// with noise 30 dB down, at 44.1 and 48 kHz; then our tracker alone on the two sung phrases
+// (the detuned phrase and the low phrase) beside a saved run of an earlier tracker.
 //
-//   pitch_accuracy            summary table
-//   pitch_accuracy --detail   also one line per tone
+//   pitch_accuracy                  summary table, then the sung phrases
+//   pitch_accuracy --detail         also one line per tone
+//   pitch_accuracy --phrases        the sung phrases only
+//   pitch_accuracy --save FILE      writes the sung phrases' figures (and the cost) to FILE
+//   pitch_accuracy --compare FILE   prints FILE's figures beside them (by default those of the
+//                                   tracker before it moved to the Q library, tools/baselines/)
 
 #include "Scoring.h"
+#include "SungPhrases.h"
 
 #include "engine/PitchTracker.h"
 #include "support/BenchmarkStats.h"
@@ -16,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -92,8 +99,9 @@ void printUnvoiced()
     }
 }
 
-/** CPU time of our tracker per second of audio, fed in chunks of 128 as the engine does. */
-void printCost()
+/** CPU time of our tracker per second of audio, fed in chunks of 128 as the engine does, beside
+    a saved run's. */
+void printCost (tools::Figures& now, const tools::Figures& before)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {
@@ -108,8 +116,11 @@ void printCost()
                               (int) std::min<size_t> (128, signal.samples.size() - start));
         const double seconds = tools::threadSeconds() - begin;
         const double audioSeconds = passes * (double) signal.samples.size() / rate;
-        std::printf ("\nOur tracker's cost at %.1f kHz: %.2f ms of CPU per second of audio (%.2f%% of one core)",
-                     rate / 1000.0, 1000.0 * seconds / audioSeconds, 100.0 * seconds / audioSeconds);
+        const std::string key = "cost." + std::to_string ((long) rate) + ".msPerSecond";
+        now.values[key] = 1000.0 * seconds / audioSeconds;
+        std::printf ("\nOur tracker's cost at %.1f kHz: %.2f ms of CPU per second of audio (%.2f%% of one core); "
+                     "before: %s ms",
+                     rate / 1000.0, now.values[key], 0.1 * now.values[key], before.text (key, "%.2f").c_str());
     }
 }
 
@@ -157,12 +168,9 @@ Row toneRow (double rate, const std::function<TestSignal (double, double, double
     }
     return row;
 }
-} // namespace
 
-int main (int argc, char** argv)
+void printTones (bool detail, tools::Figures& now, const tools::Figures& before)
 {
-    const bool detail = argc > 1 && std::strcmp (argv[1], "--detail") == 0;
-
     std::printf ("Pitch tracker accuracy: |error| in cents over detected frames, share of voiced frames detected,\n"
                  "frames off by 600 cents or more (octave) and by 50..600 cents (gross). Tones: %d pitches from 70 to "
                  "1300 Hz, %.1f s each;\nthe first 0.25 s of a tone and 0.5 s of the phrase are not scored. Phrase "
@@ -190,7 +198,7 @@ int main (int argc, char** argv)
             latencyOk = latencyOk && row.ourLatency % 16 == 0 && row.ourLatency < 0.15 * row.rate;
 
     printUnvoiced();
-    printCost();
+    printCost (now, before);
 
     std::printf ("\n\nOur phrase latency: reported vs best lag found here:");
     for (const auto& row : rows)
@@ -207,5 +215,38 @@ int main (int argc, char** argv)
     std::printf ("\n\nGoals for ours: median < 3 cents and p95 < 15 cents on every row: %s; no octave errors on clean "
                  "signals: %s;\nlatency a multiple of 16 below 0.15 s: %s.\n",
                  accurate ? "met" : "NOT met", noOctaves ? "met" : "NOT met", latencyOk ? "met" : "NOT met");
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    bool detail = false, phrasesOnly = false;
+    const char* savePath = nullptr;
+    std::string beforePath = TSLV_TOOLS_DIR "/baselines/pitch_accuracy-a59c566.txt";
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp (argv[i], "--detail") == 0)
+            detail = true;
+        else if (std::strcmp (argv[i], "--phrases") == 0)
+            phrasesOnly = true;
+        else if (std::strcmp (argv[i], "--save") == 0 && hasValue)
+            savePath = argv[++i];
+        else if (std::strcmp (argv[i], "--compare") == 0 && hasValue)
+            beforePath = argv[++i];
+    }
+    tools::Figures now, before;
+    before.load (beforePath.c_str());
+    const std::string beforeName = beforePath.substr (beforePath.find_last_of ('/') + 1);
+
+    if (!phrasesOnly)
+        printTones (detail, now, before);
+    const int worse = bench::comparePhrases (now, before, beforeName.c_str());
+    std::printf ("\nAgainst the saved run: %s.\n",
+                 before.values.empty() ? "no saved figures to compare with"
+                 : worse == 0          ? "no figure worse by more than 10 %"
+                                       : (std::to_string (worse) + " figures worse by more than 10 %").c_str());
+    if (savePath != nullptr)
+        now.save (savePath);
     return 0;
 }

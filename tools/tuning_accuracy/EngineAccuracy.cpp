@@ -1,8 +1,9 @@
 // How well snapping lands on the notes through the engine.
 //
-//   tuning_accuracy [--rate HZ] [--mode normal|low] [--choice SEMITONES] [--frames FILE]
-//       hard snap: the detuned phrase at every pitch choice, in both modes, at 44.1, 48 and
-//       96 kHz, output pitch measured with aubio
+//   tuning_accuracy [--phrase detuned|low] [--rate HZ] [--mode normal|low] [--choice SEMITONES]
+//                   [--frames FILE] [--wav FILE]
+//       hard snap: the detuned phrase and the low phrase (or the one chosen) at every pitch
+//       choice, in both modes, at 44.1, 48 and 96 kHz, output pitch measured with aubio
 //   tuning_accuracy --glide
 //       softer snaps: how long the pitch scale sent to the shifter takes to come within 5 cents
 //       of a new note, against the glide time, and where the output then sits

@@ -1,8 +1,10 @@
 // How well hard snap lands on the notes through the built VST3, loaded as a host loads it: the
-// detuned phrase at every pitch choice, in both modes, at 44.1, 48 and 96 kHz, output pitch
-// measured with aubio.
+// detuned phrase and the low phrase (or the one chosen) at every pitch choice, in both modes, at
+// 44.1, 48 and 96 kHz, output pitch measured with aubio.
 //
-//   tuning_accuracy_hosted [--rate HZ] [--mode normal|low] [--choice SEMITONES] [--frames FILE]
+//   tuning_accuracy_hosted [--phrase detuned|low] [--rate HZ] [--mode normal|low] [--choice SEMITONES]
+//                          [--frames FILE] [--wav FILE] [--plugin BUNDLE]
+//       --plugin: another build's .vst3 bundle instead of this build's
 
 #include "AccuracyTable.h"
 #include "LatencyProbe.h"
@@ -31,10 +33,14 @@ tuning_table::Rendered renderHosted (const test_signals::DetunedPhrase& phrase, 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    auto instance = hosted::load();
+    auto bundle = hosted::bundle();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp (argv[i], "--plugin") == 0)
+            bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+    auto instance = hosted::load (48000.0, 512, bundle);
     if (instance == nullptr)
     {
-        std::fprintf (stderr, "Could not load %s\n", hosted::bundle().getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "Could not load %s\n", bundle.getFullPathName().toRawUTF8());
         return 1;
     }
     plugin = instance.get();

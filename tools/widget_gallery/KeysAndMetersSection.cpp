@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
-#include "editor/DarkKey.h"
-#include "editor/EngageKey.h"
-#include "editor/FootKey.h"
-#include "editor/LedMeter.h"
-#include "editor/Palette.h"
-#include "editor/PresetField.h"
-#include "editor/SelectKey.h"
+#include "editor/kit/DarkKey.h"
+#include "editor/kit/EngageKey.h"
+#include "editor/kit/FootKey.h"
+#include "editor/kit/LedMeter.h"
+#include "editor/kit/Palette.h"
+#include "editor/kit/PresetField.h"
+#include "editor/kit/SelectKey.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 
 #include "Parameters.h"
 #include "PluginProcessor.h"
-#include "editor/EmbeddedResources.h"
-#include "editor/KitKnob.h"
-#include "editor/KnobLayout.h"
-#include "editor/Palette.h"
+#include "editor/art/EmbeddedResources.h"
+#include "editor/kit/Palette.h"
+#include "editor/knobs/KitKnob.h"
+#include "editor/knobs/KnobLayout.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 
 #include "Gallery.h"
 
-#include "editor/LookAndFeel.h"
-#include "editor/NoticesOverlay.h"
-#include "editor/Palette.h"
+#include "editor/kit/LookAndFeel.h"
+#include "editor/kit/Palette.h"
+#include "editor/window/NoticesOverlay.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "Gallery.h"
 
-#include "editor/Fonts.h"
-#include "editor/LogoView.h"
-#include "editor/Palette.h"
-#include "editor/SceneArt.h"
-#include "editor/SpriteView.h"
+#include "editor/art/LogoView.h"
+#include "editor/art/SceneArt.h"
+#include "editor/art/SpriteView.h"
+#include "editor/kit/Fonts.h"
+#include "editor/kit/Palette.h"
 
 #include <memory>
 

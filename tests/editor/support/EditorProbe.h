@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/BriselEditor.h"
+#include "editor/window/BriselEditor.h"
 
 /** Reaches inside the editor for tests and the screenshot tools. */
 struct EditorProbe
@@ -46,4 +46,5 @@ struct EditorProbe
     static motion::LogoView& logo (E& e) { return e.logo; }
     static SceneArt& art (E& e) { return e.art; }
     static E::SaveSize& saveSize (E& e) { return e.saveSize; }
+    static bool picturesHeld (E& e) { return e.art.holdPictures; }
 };

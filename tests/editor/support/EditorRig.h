@@ -2,8 +2,8 @@
 
 #include "PluginProcessor.h"
 #include "core/CoreTestSupport.h"
-#include "editor/BriselEditor.h"
 #include "editor/support/EditorProbe.h"
+#include "editor/window/BriselEditor.h"
 
 #include <memory>
 #include <optional>

@@ -5,25 +5,32 @@
 #include "update/UpdateChecker.h"
 #include "update/support/CheckerProbe.h"
 
+#include <memory>
+
 namespace
 {
 using namespace orlensound::update;
 
-void startSlowCases()
+bool startSlowCases()
 {
     // A web page opened with an opener that runs on (the test puts one on the PATH).
     openWebPage ("https://example.com/");
 
     juce::Component host;
     UpdateSettings settings;
-    settings.stopTimeoutMs = 100;
 
-    // A job that ignores the request to stop; its checker goes before it ends.
+    // A job that ignores the request to stop; its checker (the editor closing) goes before
+    // it ends, at once: the host's message thread is not kept waiting.
+    double closingMs = 0.0;
     {
-        UpdateChecker checker ("TessalineVocals", "1.0.0", host, nullptr, settings);
-        UpdateCheckerProbe::startJob (checker, [] (UpdateChecker::Job&) { juce::Thread::sleep (1500); });
+        auto checker = std::make_unique<UpdateChecker> ("TessalineVocals", "1.0.0", host, nullptr, settings);
+        UpdateCheckerProbe::startJob (*checker, [] (UpdateChecker::Job&) { juce::Thread::sleep (1500); });
         juce::Thread::sleep (50);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        checker.reset();
+        closingMs = juce::Time::getMillisecondCounterHiRes() - started;
     }
+    settings.stopTimeoutMs = 100;
 
     // A job handing a download over to an opener that runs on, stopped on its way.
     {
@@ -35,6 +42,7 @@ void startSlowCases()
                                       });
         juce::Thread::sleep (300);
     }
+    return closingMs < 100.0;
 }
 } // namespace
 
@@ -42,11 +50,12 @@ extern "C" __attribute__ ((visibility ("default"))) bool tslvProbeStartSlowCases
 {
     // The checker and its card belong to the module's own message thread.
     juce::WaitableEvent done;
+    bool closedAtOnce = false;
     juce::MessageManager::callAsync (
-        [&done]
+        [&done, &closedAtOnce]
         {
-            startSlowCases();
+            closedAtOnce = startSlowCases();
             done.signal();
         });
-    return done.wait (20000);
+    return done.wait (20000) && closedAtOnce;
 }

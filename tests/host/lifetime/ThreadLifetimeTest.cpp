@@ -120,7 +120,7 @@ TEST (ThreadLifetimeTest, SlowBackgroundWorkEndsBeforeTheModuleIsUnloaded)
                      ASSERT_NE (module, nullptr);
                      auto* start = reinterpret_cast<bool (*)()> (dlsym (module, "tslvProbeStartSlowCases"));
                      ASSERT_NE (start, nullptr);
-                     EXPECT_TRUE (start());
+                     EXPECT_TRUE (start()) << "and closing a checker with a job running returned at once";
                      dlclose (module);
                  });
 

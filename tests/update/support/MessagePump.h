@@ -2,8 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
-#include <functional>
 #include "support/MessageDispatch.h"
+#include <functional>
 
 namespace update_test
 {
