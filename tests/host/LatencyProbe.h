@@ -143,15 +143,17 @@ struct Alignment
     int dry = -1;     ///< exact lag of the dry output (mix 0), or -1
 };
 
-/** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
+/** The wet path's lag for each pitch choice at one rate and mode, in host blocks of blockSize
+    (the plug-in prepared for blocks of up to preparedBlockSize, by default the same); fills
+    reported and wet. The burst train lasts `seconds`: its last burst must come out whole. */
 inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a,
-                        int blockSize = 512)
+                        int blockSize = 512, int preparedBlockSize = 0, double seconds = 2.5)
 {
-    const auto bursts = burstTrain (rate, 2.5);
+    const auto bursts = burstTrain (rate, seconds);
     for (int choice = 0; choice < 6; ++choice)
     {
         cleanWet (plugin, choice);
-        a.reported = prepare (plugin, rate, lowLatency, blockSize);
+        a.reported = prepare (plugin, rate, lowLatency, preparedBlockSize > 0 ? preparedBlockSize : blockSize);
         const auto out = render (plugin, bursts, blockSize);
         const int window = (int) (0.05 * rate);
         a.wet[choice] =

@@ -19,25 +19,37 @@ struct SmallBlocks
     int workerDelay; // one shifter block of 512 samples at the voice's rate, in host samples
 };
 
-class HostedSmallBlocks : public hosted::PluginTest,
-                          public ::testing::WithParamInterface<std::tuple<SmallBlocks, bool>>
+class HostedSmallBlocks : public hosted::PluginTest, public ::testing::WithParamInterface<std::tuple<SmallBlocks, bool>>
 {
 };
+
+// Long enough that the last burst comes out whole after the worker's delay too.
+constexpr double trainSeconds = 2.6;
+constexpr int largeBlocks = 4096;
 } // namespace
 
 TEST_P (HostedSmallBlocks, EveryPathArrivesAtTheReportedLatencyWhichIncludesTheWorkersDelay)
 {
     const auto [small, lowLatency] = GetParam();
-    latency::Alignment a;
-    latency::measureWet (*plugin, small.rate, lowLatency, a, small.block);
+
+    // The same small blocks through the plug-in prepared for them (worker) and for large blocks
+    // (the voice in place): every pitch choice comes out exactly the worker's delay later, and
+    // within 2 ms of the reported latency.
+    latency::Alignment worker, inPlace;
+    latency::measureWet (*plugin, small.rate, lowLatency, inPlace, small.block, largeBlocks, trainSeconds);
+    latency::measureWet (*plugin, small.rate, lowLatency, worker, small.block, small.block, trainSeconds);
+    EXPECT_EQ (worker.reported - inPlace.reported, small.workerDelay);
     for (int choice = 0; choice < 6; ++choice)
-        EXPECT_NEAR (a.wet[choice], a.reported, 0.002 * small.rate) << latency::pitchSemitones[choice] << " st";
+    {
+        EXPECT_EQ (worker.wet[choice] - inPlace.wet[choice], small.workerDelay)
+            << latency::pitchSemitones[choice] << " st";
+        EXPECT_NEAR (worker.wet[choice], worker.reported, 0.002 * small.rate)
+            << latency::pitchSemitones[choice] << " st";
+    }
 
-    latency::measureExact (*plugin, small.rate, lowLatency, a, small.block);
-    EXPECT_EQ (a.bypass, a.reported);
-    EXPECT_EQ (a.dry, a.reported);
-
-    EXPECT_EQ (a.reported - latency::prepare (*plugin, small.rate, lowLatency, 4096), small.workerDelay);
+    latency::measureExact (*plugin, small.rate, lowLatency, worker, small.block);
+    EXPECT_EQ (worker.bypass, worker.reported);
+    EXPECT_EQ (worker.dry, worker.reported);
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndModes, HostedSmallBlocks,
