@@ -54,8 +54,8 @@ Run render (juce::AudioPluginInstance& plugin, const std::vector<float>& phrase,
             buffer.copyFrom (ch, 0, phrase.data() + from, block);
         midi.clear();
         if (paced)
-            std::this_thread::sleep_until (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                                                       index * blockDuration));
+            std::this_thread::sleep_until (
+                start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (index * blockDuration));
         const double w0 = tools::wallSeconds();
         const double t0 = tools::threadSeconds();
         plugin.processBlock (buffer, midi);
@@ -120,9 +120,9 @@ std::vector<double> parseList (const char* list)
 
 void printFigures (const char* which, int latency, double rate, const Figures& f)
 {
-    std::printf ("   %-9s %6.1f | %6.3f %6.3f | %5.0f %6.0f %5d %5d | %5.0f %6.0f %5d | %d\n", which, 1000.0 * latency / rate,
-                 f.rtf, f.processRtf, f.p99, f.worst, f.late, f.lateInWorstRun, f.wallP99, f.wallWorst, f.wallLate,
-                 f.blocks);
+    std::printf ("   %-9s %6.1f | %6.3f %6.3f | %5.0f %6.0f %5d %5d | %5.0f %6.0f %5d | %d\n", which,
+                 1000.0 * latency / rate, f.rtf, f.processRtf, f.p99, f.worst, f.late, f.lateInWorstRun, f.wallP99,
+                 f.wallWorst, f.wallLate, f.blocks);
 }
 } // namespace
 
