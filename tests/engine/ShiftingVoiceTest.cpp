@@ -70,6 +70,30 @@ TEST (ShiftingVoice, DelayIsTheShiftersStartDelayPlusTheRing)
     }
 }
 
+TEST (ShiftingVoice, AResetAfterAnyShiftsComesOutTheCachedDelayLate)
+{
+    // The shifter's resamplers never shrink a buffer grown for a ratio, and a new ratio starts
+    // with its buffer half full, so a shifter comes out later after a reset the further its
+    // scales have gone. The warm-up takes it to both ends of the range first: whatever a session
+    // asked for, a reset leaves the voice exactly as late as the delay measured once and cached.
+    // Without the warm-up's scales next to 8, a session up to 8 and down to 1/8 left it 24
+    // samples later.
+    for (const bool lowLatency : { false, true })
+    {
+        SCOPED_TRACE (lowLatency ? "low latency" : "normal");
+        RbVoice voice;
+        voice.prepare (48000.0, 1, lowLatency);
+        const int cached = voice.delaySamples;
+        const auto noise = bursts (48000.0, 0.2);
+        for (const double ratio : { 8.0, 0.125, 4.0, 0.5, 1.0 })
+        {
+            voice.requestedRatio = ratio;
+            render (voice, noise);
+        }
+        EXPECT_EQ (voice.measureDelay(), cached);
+    }
+}
+
 TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
 {
     // A voice at 192 kHz (what rates above the voice's own would run without the resampler) is
