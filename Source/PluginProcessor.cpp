@@ -103,6 +103,7 @@ TSLVProcessor::TSLVProcessor() :
 TSLVProcessor::~TSLVProcessor()
 {
     messageThread.invalidate();
+    engine.release(); // the voice's worker thread, before the module's threads are waited for
 
     // The host may unload the module once the last instance is gone.
     if (--liveInstances == 0)
@@ -147,7 +148,7 @@ void TSLVProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     rebuildPending.exchange (false);
 }
 
-void TSLVProcessor::releaseResources() {}
+void TSLVProcessor::releaseResources() { engine.release(); }
 
 void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -163,6 +164,7 @@ void TSLVProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         if (!rebuildPending.exchange (true))
             triggerAsyncUpdate();
 
+    engine.voiceWorker.setOffline (isNonRealtime());
     engine.process (buffer, readSettings());
 }
 

@@ -36,8 +36,10 @@ namespace
 
 TessixEngine::TessixEngine() = default;
 
-void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const TessixSettings& settings)
+void TessixEngine::prepare (double newSampleRate, int blockSize, bool newLowLatency, const TessixSettings& settings)
 {
+    release(); // the worker leaves the voice before it is built again
+
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 48000.0;
     lowLatency = newLowLatency;
     const auto plan = voicerate::planFor (sampleRate);
@@ -73,7 +75,18 @@ void TessixEngine::prepare (double newSampleRate, int, bool newLowLatency, const
     auto inHostSamples = [hostPerVoice] (int voiceSamples) { return (int) std::lround (voiceSamples * hostPerVoice); };
     voiceDelay = inHostSamples (voice.delaySamples) + resampling;
     trackerLatency = inHostSamples (trackerWait);
-    latencySamples = inHostSamples (stepDelayMax + voice.delaySamples + trackerWait) + resampling;
+
+    // Small host blocks: the voice runs one shifter block behind on a thread of its own, so that
+    // no host block pays for a whole shifter block. A chunk waits for a worker stalled inside a job
+    // for at most as long as a shifter block lasts.
+    const int shifterBlock = voice.blockSize;
+    const int voiceSamplesPerHostBlock = (int) std::ceil (std::max (1, blockSize) / hostPerVoice);
+    const bool worker = VoiceWorker::worthwhileFor (voiceSamplesPerHostBlock, 1, shifterBlock);
+    voiceWorker.prepare (voice, worker ? shifterBlock : 0, voiceRate, shifterBlock / voiceRate);
+    workerDelay = inHostSamples (voiceWorker.delaySamples());
+
+    latencySamples =
+        inHostSamples (stepDelayMax + voice.delaySamples + trackerWait + voiceWorker.delaySamples()) + resampling;
 
     prepareDsp();
 
@@ -141,9 +154,12 @@ void TessixEngine::prepareDsp()
         buffer->assign ((size_t) voiceChunk, 0.0f);
 }
 
+void TessixEngine::release() { voiceWorker.release(); }
+
 void TessixEngine::reset()
 {
     tracker.reset();
+    voiceWorker.reset(); // waits for a job in hand before the voice is reset
     voice.reset();
     resampler.reset();
     wetDelay.reset();
@@ -310,11 +326,10 @@ void TessixEngine::runBlock (float* const* channels, int numChannels, int n, con
         voiceOutput[1][i] = wetDelay.popSample (1);
     }
 
-    // 6. Voice.
-    voice.requestedRatio = RbVoice::quantise (ratio);
+    // 6. Voice, here or on its worker thread.
     const double formant = std::pow (2.0, (double) std::clamp (settings.squeak, -6.0f, 12.0f) / 12.0) / ratio;
-    voice.setFormantScale (std::clamp (formant, 0.125, 8.0));
-    voice.process (voiceOutput, voiceOutput, voiceSamples, true);
+    const VoiceRequest request { RbVoice::quantise (ratio), std::clamp (formant, 0.125, 8.0) };
+    voiceWorker.process (voiceOutput, voiceOutput, voiceSamples, request);
 
     // 7.-8. Step pad and doubler.
     runPad (voiceOutput[0], voiceOutput[1], voiceSamples, settings.pitch);

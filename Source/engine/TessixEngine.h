@@ -6,6 +6,7 @@
 #include "RbVoice.h"
 #include "TessixSettings.h"
 #include "VoiceResampler.h"
+#include "VoiceWorker.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -25,6 +26,8 @@ public:
     TessixEngine();
 
     void prepare (double sampleRate, int blockSize, bool lowLatency, const TessixSettings& settings);
+    /** Stops the voice's worker thread, if any, until the next prepare. */
+    void release();
     void reset();
     void startAt (const TessixSettings& settings);
     void process (juce::AudioBuffer<float>& buffer, const TessixSettings& settings);
@@ -66,9 +69,13 @@ public:
     int voiceDelay = 0;
     /** Voice samples the wet path waits for the tracker: its latency in normal mode, else 0. */
     int trackerWait = 0;
+    /** Where host blocks carry less than a quarter of a shifter block, the voice runs on
+        `voiceWorker`'s thread this much later (host samples; else 0). */
+    int workerDelay = 0;
 
     PitchTracker tracker;
     RbVoice voice;
+    VoiceWorker voiceWorker;
     VoiceResampler resampler;
 
     PlainDelay wetDelay, dryDelay, bypassDelay, padDelay;

@@ -20,12 +20,13 @@ juce::AudioBuffer<float> noise (int channels, int samples, float level, int seed
     return buffer;
 }
 
-/** Runs `input` through a freshly prepared engine in host blocks of `blockSize`. */
+/** Runs `input` through a freshly prepared engine in host blocks of `blockSize` (prepared for
+    blocks of up to `preparedBlockSize`, by default the same). */
 juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const tslv::TessixSettings& settings,
-                                 int blockSize = 512, double sampleRate = rate)
+                                 int blockSize = 512, double sampleRate = rate, int preparedBlockSize = 0)
 {
     tslv::TessixEngine engine;
-    engine.prepare (sampleRate, blockSize, false, settings);
+    engine.prepare (sampleRate, preparedBlockSize > 0 ? preparedBlockSize : blockSize, false, settings);
     juce::AudioBuffer<float> output (input);
     for (int start = 0; start < output.getNumSamples(); start += blockSize)
     {
@@ -63,12 +64,13 @@ TEST (EngineFrame, HostBlockSizeDoesNotChangeTheResult)
     // The input outlasts the latency by a quarter of a second. It stays below the pitch tracker's
     // gate, which reads pitches in loud noise: a pitch correction that moves from chunk to chunk
     // sends the shifter a ratio that changes at the chunk boundaries, and they are what differ.
-    // The automatic gain brings it up for the stages after it.
+    // The automatic gain brings it up for the stages after it. Every engine is prepared for the
+    // same largest block (which decides where the voice runs, and so the latency).
     const auto input = noise (2, 20000, 0.01f, 1);
-    const auto reference = render (input, {}, 128);
+    const auto reference = render (input, {}, 128, rate, 4096);
     for (int blockSize : { 1, 64, 127, 256, 300, 4096 })
     {
-        const auto output = render (input, {}, blockSize);
+        const auto output = render (input, {}, blockSize, rate, 4096);
         const bool sameChunks = blockSize % 128 == 0;
         double errorEnergy = 0.0, energy = 0.0;
         for (int ch = 0; ch < 2; ++ch)

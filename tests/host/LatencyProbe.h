@@ -97,17 +97,20 @@ struct Alignment
     int dry = -1;     ///< exact lag of the dry output (mix 0), or -1
 };
 
-/** The wet path's lag for each pitch choice at one rate and mode; fills reported and wet. */
-inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+/** The wet path's lag for each pitch choice at one rate and mode, in host blocks of blockSize
+    (the plug-in prepared for blocks of up to preparedBlockSize, by default the same); fills
+    reported and wet. The burst train lasts `seconds`: its last burst must come out whole. The
+    octave up comes out up to a few ms earlier or later by where a burst falls in the shifter's
+    block; eight seconds of bursts meet the block at every position many times. */
+inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a,
+                        int blockSize = 512, int preparedBlockSize = 0, double seconds = 8.0)
 {
-    // The octave up comes out up to a few ms earlier or later by where a burst falls in the
-    // shifter's block; eight seconds of bursts meet the block at every position many times.
-    const auto bursts = burstTrain (rate, 8.0);
+    const auto bursts = burstTrain (rate, seconds);
     for (int choice = 0; choice < 6; ++choice)
     {
         cleanWet (plugin, choice);
-        a.reported = prepare (plugin, rate, lowLatency);
-        const auto out = render (plugin, bursts);
+        a.reported = prepare (plugin, rate, lowLatency, preparedBlockSize > 0 ? preparedBlockSize : blockSize);
+        const auto out = render (plugin, bursts, blockSize);
         const int window = (int) (0.05 * rate);
         a.wet[choice] =
             testing_support::envelopeLag (bursts, out, rate, std::max (0, a.reported - window), a.reported + window);
@@ -115,19 +118,20 @@ inline void measureWet (juce::AudioPluginInstance& plugin, double rate, bool low
 }
 
 /** The bypassed and the dry path's lags to the sample; fills reported, bypass and dry. */
-inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a)
+inline void measureExact (juce::AudioPluginInstance& plugin, double rate, bool lowLatency, Alignment& a,
+                          int blockSize = 512)
 {
     const auto bursts = burstTrain (rate, 2.5);
 
     cleanWet (plugin, 2);
     set (plugin, "Bypass", 1.0f);
-    a.reported = prepare (plugin, rate, lowLatency);
-    a.bypass = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+    a.reported = prepare (plugin, rate, lowLatency, blockSize);
+    a.bypass = exactLag (bursts, render (plugin, bursts, blockSize), a.reported + 1000);
 
     cleanWet (plugin, 2);
     set (plugin, "Mix", 0.0f);
-    prepare (plugin, rate, lowLatency);
-    a.dry = exactLag (bursts, render (plugin, bursts), a.reported + 1000);
+    prepare (plugin, rate, lowLatency, blockSize);
+    a.dry = exactLag (bursts, render (plugin, bursts, blockSize), a.reported + 1000);
 }
 
 /** Every path's lag at one rate and mode. */

@@ -75,11 +75,12 @@ TEST_F (HostedLatencyTest, LowLatencyModeReportsAtMostTwoThirdsOfNormal)
 TEST_F (HostedLatencyTest, At384kHzTheVoiceRunsAt48kHzAndStillShifts)
 {
     // Eight times the latency at 48 kHz, plus what the resampling and its band limits add: under
-    // 5 ms. A voice at 384 kHz would be late by something else altogether.
+    // 5 ms. A voice at 384 kHz would be late by something else altogether. Host blocks of the
+    // same duration at both rates, so that the voice runs in the same place.
     for (const bool lowLatency : { false, true })
     {
-        const int at48k = latency::prepare (*plugin, 48000.0, lowLatency);
-        const int at384k = latency::prepare (*plugin, 384000.0, lowLatency);
+        const int at48k = latency::prepare (*plugin, 48000.0, lowLatency, 512);
+        const int at384k = latency::prepare (*plugin, 384000.0, lowLatency, 8 * 512);
         EXPECT_GT (at384k, 8 * at48k);
         EXPECT_LT (at384k - 8 * at48k, 0.005 * 384000.0);
     }
