@@ -87,8 +87,9 @@ TEST (EngineVoiceWorker, OnlyHostBlocksOfLessThanAQuarterShifterBlockGetTheWorke
             ASSERT_EQ (engine->voice.blockSize, 512);
             EXPECT_EQ (engine->voiceWorker.hasThread(), c.worker);
             EXPECT_EQ (engine->workerDelay, c.worker ? engine->voice.blockSize * engine->voiceDivisor : 0);
-            EXPECT_EQ (engine->latencySamples,
-                       engine->stepDelayMax + engine->voiceDelay + engine->trackerLatency + engine->workerDelay);
+            // The step delays count voice samples; the other terms host samples.
+            EXPECT_EQ (engine->latencySamples, engine->stepDelayMax * engine->voiceDivisor + engine->voiceDelay +
+                                                   engine->trackerLatency + engine->workerDelay);
         }
 }
 
