@@ -371,14 +371,16 @@ void printLatency()
             const int block = (engine->voice.blockSize - 1) * divisor;
             const int resample = engine->voiceDelay - engine->voice.delaySamples * divisor;
             const int tracker = engine->trackerLatency;
-            const long sum = (long) shifter + block + resample + tracker + engine->stepDelayMax;
+            const int stepMax = engine->stepDelayMax * divisor; // the step delays count voice samples
+            const long sum = (long) shifter + block + resample + tracker + stepMax;
             std::printf ("%8.0f %-12s %9d %9d %9d %9d %9d %9ld | %9d %8.1f %6.1f%%\n", rate, modeName (lowLatency),
-                         shifter, block, resample, tracker, engine->stepDelayMax, sum, engine->latencySamples,
+                         shifter, block, resample, tracker, stepMax, sum, engine->latencySamples,
                          1000.0 * engine->latencySamples / rate,
                          100.0 * ((double) engine->latencySamples / (double) sum - 1.0));
             std::printf ("%8s %-12s voice delay %d (the shifter's documented start delay %d; a bare shifter after the\n"
                          "%8s %-12s voice's warm-up and reset %d); step delays", "", "", engine->voiceDelay,
                          (int) engine->voice.shifter->getStartDelay() * divisor, "", "", warmed);
+            std::printf (" (voice samples)");
             for (const int s : engine->stepDelays)
                 std::printf (" %+d", s);
             std::printf ("\n");
