@@ -5,6 +5,7 @@
 #include "engine/VoiceRate.h"
 #include "support/AllocationGuard.h"
 #include "support/EnvelopeLag.h"
+#include "support/LatencySignals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,6 @@ TessixSettings cleanWet()
     s.shine = 0.0f;
     s.doubler = false;
     return s;
-}
-
-/** Quiet 40 ms bursts of noise every 230 ms (the tracker's gate stays shut). */
-std::vector<float> bursts (double rate, double seconds)
-{
-    std::vector<float> x ((size_t) (seconds * rate));
-    std::uint32_t state = 20240613u;
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        state = 1664525u * state + 1013904223u;
-        const float value = (float) (((double) (state >> 8) / 16777216.0 - 0.5) * 0.01);
-        x[i] = std::fmod ((double) i / rate, 0.23) < 0.04 ? value : 0.0f;
-    }
-    return x;
 }
 
 /** Renders the input (both channels) in host blocks of `block` samples; returns the left output
@@ -103,7 +90,7 @@ TEST (EngineVoiceWorker, TheWetPathComesOutTheWorkersDelayLaterAndAtTheReportedL
         {
             SCOPED_TRACE (testing::Message()
                           << rate << " Hz, blocks of " << block << ", " << (lowLatency ? "low latency" : "normal"));
-            const auto input = bursts (rate, 2.5);
+            const auto input = latency::burstTrain (rate, 2.5);
             int lag[2] {}, reported[2] {}, allocating = 0;
             for (const bool worker : { false, true })
             {
