@@ -34,6 +34,9 @@ set_target_properties(tslv_rubberband_single PROPERTIES
     OUTPUT_NAME tslv_rubberband_single)
 if(APPLE)
     target_link_libraries(tslv_rubberband_single PUBLIC "-framework Accelerate")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang leaves its check of whether an atomic is lock-free to libatomic, which GCC builds in.
+    target_link_libraries(tslv_rubberband_single PUBLIC atomic)
 endif()
 add_library(tslv_rubberband INTERFACE)
 target_link_libraries(tslv_rubberband INTERFACE tslv_rubberband_single Threads::Threads)
