@@ -87,8 +87,9 @@ void checkRateAndMode (HostedVst3& plugin, double rate, bool lowLatency)
         shifted = shifted && std::abs (cents[i] - wanted) <= 25.0;
     }
 
-    // Every choice's wet path against the reported latency (noise bursts, envelope lag).
-    const auto bursts = latency::burstTrain (rate, 2.5);
+    // Every choice's wet path against the reported latency (noise bursts, envelope lag): eight
+    // seconds of bursts meet the shifter's block at every position, as in the Linux host tests.
+    const auto bursts = latency::burstTrain (rate, 8.0);
     double worstMs = 0.0;
     int worstChoice = 0;
     int latencies[6] {};
@@ -107,7 +108,8 @@ void checkRateAndMode (HostedVst3& plugin, double rate, bool lowLatency)
         }
     }
     const bool steadyLatency = std::all_of (latencies, latencies + 6, [&] (int l) { return l == reported; });
-    const bool aligned = std::abs (worstMs) <= 2.0;
+    // The lag is read in whole 16-sample envelope frames, so 2 ms holds to within one frame.
+    const bool aligned = std::abs (worstMs) <= 2.0 + 1000.0 * 16.0 / rate;
 
     std::printf ("| %.1f | %s | %d (%.1f ms) | %s, peak %.2f | %+.0f / %+.0f / %+.0f | %+.2f ms (%+d st) | %s |\n",
                  rate / 1000.0, mode, reported, 1000.0 * reported / rate, verdict (finite), peak, cents[0], cents[1],
