@@ -237,9 +237,16 @@ void TSLVProcessor::storeCurrentProgram (int index)
 {
     // Posted even on the message thread: a host that changed the program itself (through
     // its program parameter) has caught up by then, and is not answered inside its own call.
+    // A notice that a later change has overtaken is dropped: the VST3 wrapper answers one by
+    // setting its program parameter to the program it reads, and a host stepping through the
+    // programs from its own thread would otherwise get an earlier one put back.
     if (currentProgram.exchange (index) != index)
         messageThread.post (
-            [this] { updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); });
+            [this, index]
+            {
+                if (currentProgram.load() == index)
+                    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+            });
 }
 
 const juce::String TSLVProcessor::getProgramName (int index)

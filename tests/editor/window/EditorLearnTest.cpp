@@ -8,12 +8,14 @@ using P = EditorProbe;
 
 namespace
 {
-/** The audio thread sees a controller move; the manager's 60 Hz timer then runs. */
+/** The audio thread sees a controller move; the manager's 60 Hz timer then runs (called here: on
+    a loaded machine the timer may not come round within the messages pumped after it). */
 void moveController (TSLVProcessor& p, int channel, int cc, int value)
 {
     juce::MidiBuffer buffer;
     buffer.addEvent (juce::MidiMessage::controllerEvent (channel, cc, value), 0);
     p.midiLearn.processMidi (buffer);
+    p.midiLearn.timerCallback();
     core_test::pumpMessagesUntil ([&] { return false; }, 40);
 }
 
