@@ -19,15 +19,20 @@ struct XHands
 
     static void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
-    void click (juce::Point<int> screenPoint)
+    void moveTo (juce::Point<int> screenPoint)
     {
         XTestFakeMotionEvent (display, -1, screenPoint.x, screenPoint.y, CurrentTime);
         XFlush (display);
         pump (80);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    }
+
+    void click (juce::Point<int> screenPoint, unsigned int button = 1)
+    {
+        moveTo (screenPoint);
+        XTestFakeButtonEvent (display, button, True, CurrentTime);
         XFlush (display);
         pump (30);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XTestFakeButtonEvent (display, button, False, CurrentTime);
         XFlush (display);
         pump (400);
     }

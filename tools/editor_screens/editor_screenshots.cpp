@@ -12,8 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "XHands.h" // after Xutil.h: it undefines X11's clashing macro names
 
 #include <atomic>
 #include <cmath>
@@ -24,43 +23,9 @@ namespace
 {
 void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
-/** The user's hands: pointer and keyboard through the X test extension. */
-struct Hands
+/** The user's hands (XHands), and the screen as the display shows it. */
+struct Hands : XHands
 {
-    Hands() : display (XOpenDisplay (nullptr)) {}
-    ~Hands()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    void moveTo (juce::Point<int> p)
-    {
-        XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-        XFlush (display);
-        pump (60);
-    }
-
-    void click (juce::Point<int> p, unsigned int button = 1)
-    {
-        moveTo (p);
-        XTestFakeButtonEvent (display, button, True, CurrentTime);
-        XFlush (display);
-        pump (30);
-        XTestFakeButtonEvent (display, button, False, CurrentTime);
-        XFlush (display);
-        pump (400);
-    }
-
-    void key (KeySym symbol)
-    {
-        const auto code = XKeysymToKeycode (display, symbol);
-        XTestFakeKeyEvent (display, code, True, CurrentTime);
-        XTestFakeKeyEvent (display, code, False, CurrentTime);
-        XFlush (display);
-        pump (150);
-    }
-
     /** The screen inside an area, as the display shows it now. */
     juce::Image grab (juce::Rectangle<int> area)
     {
@@ -86,8 +51,6 @@ struct Hands
         XDestroyImage (ximage);
         return image;
     }
-
-    Display* display;
 };
 
 /** A voice for the plug-in: silence, a sung tone, or a tone that starts on request. */
