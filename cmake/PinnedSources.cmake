@@ -103,3 +103,20 @@ function(tslv_pin_vst3sdk)
         SUBMODULES base cmake pluginterfaces public.sdk)
     set(vst3sdk_SOURCE_DIR "${vst3sdk_SOURCE_DIR}" PARENT_SCOPE)
 endfunction()
+
+# Only for testing: the plug-in validator and the JUCE release it is built on (its tree expects
+# that JUCE at modules/juce; tests/pluginval adds the two side by side instead).
+function(tslv_pin_pluginval)
+    tslv_pinned_source(pluginval
+        ARCHIVE pluginval-6b028fd.tar.gz
+        SHA256 ee6f7a1d97d63833f837ca873c21b1ef1eb5f273e593b9b8756a1037728bd5e6
+        GIT https://github.com/Tracktion/pluginval.git
+        COMMIT 6b028fd2e777)
+    tslv_pinned_source(juce8
+        ARCHIVE JUCE-8.0.3.tar.gz
+        SHA256 d01229939f085b6fb5485790008fa1b037bf3bb50d015cc841a214bf2eaafe18
+        GIT https://github.com/juce-framework/JUCE.git
+        COMMIT 5179f4e720d8)
+    set(pluginval_SOURCE_DIR "${pluginval_SOURCE_DIR}" PARENT_SCOPE)
+    set(juce8_SOURCE_DIR "${juce8_SOURCE_DIR}" PARENT_SCOPE)
+endfunction()

@@ -21,6 +21,7 @@ packages=(
     libssl-dev
     libaubio-dev
     libgtest-dev googletest
+    ladspa-sdk # the plug-in validator (tests/pluginval) hosts LADSPA plug-ins too
     clang libclang-rt-dev
     xvfb xauth
     gdb # tools/host/stress_render saves every thread's stack of a render that stops coming back

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test: first the
-# Release build (unit, host-level and display tests), then the unit tests and the
+# Release build (unit, host-level and display tests) and the plug-in validator on it, then the unit tests and the
 # hosted editor tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the thread-safety test
 # under ThreadSanitizer, a short run of each fuzz target, and the Windows VST3 checked under Wine.
 set -euo pipefail
@@ -23,6 +23,10 @@ generator_for() { [[ -f "$1/CMakeCache.txt" ]] || printf -- '-GNinja'; }
 cmake -S . -B build $(generator_for build) -DCMAKE_BUILD_TYPE=Release -DTSLV_DEPS_DIR="$deps_dir"
 cmake --build build --parallel "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure --no-tests=error --parallel "$jobs")
+
+# The plug-in validator on the Release VST3: strictness 10 once, and ten random orders for each
+# of its fixed seeds (scripts/pluginval.sh).
+TSLV_JOBS="$jobs" xvfb-run -a -s "-screen 0 1280x1024x24" ./scripts/pluginval.sh
 
 cmake -S . -B build-asan $(generator_for build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSLV_DEPS_DIR="$deps_dir" -DTSLV_SANITIZE=ON -DTSLV_BUILD_TOOLS=OFF -DTSLV_BUILD_HOST_TESTS=ON
 cmake --build build-asan --target TessalineTests TessalineVocals_VST3 TessalineHostTests --parallel "$jobs"
