@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,16 +31,65 @@ public:
     }
 
     /** Posts the work to the message thread even when called there, so that it runs after
-        whatever called this has returned. */
-    void post (std::function<void()> job)
+        whatever called this has returned. False when there is no message thread to post to. */
+    bool post (std::function<void()> job)
     {
-        juce::MessageManager::callAsync (
+        return juce::MessageManager::callAsync (
             [token = token, job = std::move (job)]
             {
                 const std::lock_guard<std::mutex> lock (token->mutex);
                 if (token->alive)
                     job();
             });
+    }
+
+    enum class Ran
+    {
+        onMessageThread,
+        here
+    };
+
+    /** Runs the work on the message thread and waits for it: at once when called there, else
+        posted and waited for. Work the message thread has not started within `patience` is
+        taken back and run here instead, so a message thread that is blocked or gone delays
+        the caller by that much and loses nothing. Work it has started is waited for up to
+        `patience` once more; past that the caller goes on and the work finishes on its own. */
+    Ran runAndWait (std::function<void()> job, std::chrono::milliseconds patience)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            job();
+            return Ran::onMessageThread;
+        }
+
+        auto ticket = std::make_shared<Ticket>();
+        const bool posted = post (
+            [ticket, job]
+            {
+                {
+                    const std::lock_guard<std::mutex> lock (ticket->mutex);
+                    if (ticket->stage != Ticket::waiting)
+                        return;
+                    ticket->stage = Ticket::running;
+                }
+                job();
+                {
+                    const std::lock_guard<std::mutex> lock (ticket->mutex);
+                    ticket->stage = Ticket::done;
+                }
+                ticket->changed.notify_all();
+            });
+
+        std::unique_lock<std::mutex> lock (ticket->mutex);
+        if (!posted || !ticket->changed.wait_for (lock, patience, [&] { return ticket->stage != Ticket::waiting; }))
+        {
+            ticket->stage = Ticket::takenBack;
+            lock.unlock();
+            job();
+            return Ran::here;
+        }
+        ticket->changed.wait_for (lock, patience, [&] { return ticket->stage == Ticket::done; });
+        return Ran::onMessageThread;
     }
 
     /** After this, no posted job runs any more. Call it first thing in the owner's destructor. */
@@ -49,6 +100,21 @@ public:
     }
 
 private:
+    /** One waited-for job: whoever moves it on from `waiting` runs it. */
+    struct Ticket
+    {
+        enum Stage
+        {
+            waiting,
+            running,
+            done,
+            takenBack
+        };
+        std::mutex mutex;
+        std::condition_variable changed;
+        Stage stage = waiting;
+    };
+
     struct Token
     {
         std::mutex mutex;

@@ -6,6 +6,7 @@
 #include "UntrustedXml.h"
 #include "editor/window/BriselEditor.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -48,6 +49,10 @@ const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 
 constexpr int undoDepth = 128;
+
+// How long a host's thread waits for the message thread to take a program change before
+// making it itself.
+constexpr std::chrono::milliseconds hostProgramPatience { 250 };
 
 // Instances alive in this module; the last one to go waits this long for our threads.
 std::atomic<int> liveInstances { 0 };
@@ -226,11 +231,38 @@ void TSLVProcessor::setCurrentProgram (int index)
         return;
     }
 
-    // A host thread: the values change here and now (their gestures record nothing off
-    // the message thread); the preset name belongs to the message thread.
-    storeCurrentProgram (index);
-    TSLVPresets::apply (preset, parameters);
-    messageThread.run ([this] { userPresetName.clear(); });
+    // A host thread. The VST3 wrapper tells the host of a parameter change made on the message
+    // thread at once, but of one made on any other thread only with the next audio block: a
+    // host that reads its values or the state before that would see the preset's values in the
+    // state and its own older ones on its side. So the preset goes in on the message thread
+    // while the host waits (no undo step: the host chose it). A restore that has come in since
+    // this was asked for overtakes it: the restored state stays as it was given.
+    const auto restoresBefore = restoresSoFar.load();
+    auto applyFromHost = [this, index, &preset, restoresBefore]
+    {
+        if (restoresSoFar.load() != restoresBefore)
+            return false;
+        storeCurrentProgram (index);
+        TSLVPresets::apply (preset, parameters);
+        return true;
+    };
+
+    messageThread.runAndWait (
+        [this, applyFromHost]
+        {
+            if (juce::MessageManager::existsAndIsCurrentThread())
+            {
+                const tslv::UndoHistory::ScopedSuppress suppress (undo);
+                if (applyFromHost())
+                    userPresetName.clear();
+            }
+            else if (applyFromHost())
+            {
+                // Taken back by the host's thread; the preset name belongs to the message thread.
+                messageThread.run ([this] { userPresetName.clear(); });
+            }
+        },
+        hostProgramPatience);
 }
 
 void TSLVProcessor::storeCurrentProgram (int index)
@@ -315,6 +347,7 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
         return;
 
+    ++restoresSoFar;
     auto tree = tslv::treeFromXml (*xml);
     const int program = tree.getProperty (programProperty, 0);
     tree.removeProperty (programProperty, nullptr);

@@ -97,6 +97,8 @@ private:
     juce::ValueTree copyParameterTree();
 
     std::array<std::atomic<float>*, TSLVParams::numParameters> rawValues {};
+    /** Counts accepted restores, so that a program change asked for before one never lands after it. */
+    std::atomic<unsigned> restoresSoFar { 0 };
     tslv::MessageThreadHandOff messageThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TSLVProcessor)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using namespace core_test;
@@ -284,16 +287,108 @@ TEST (PluginStateTest, RestoreFromAHostThreadReadsBackAtOnceAndFinishesOnTheMess
     pumpPendingMessages();
 }
 
-TEST (PluginStateTest, ProgramChangeFromAHostThreadLeavesTheUndoHistoryAlone)
+namespace
 {
-    TSLVProcessor p;
-    p.userPresetName = "Mine";
-    std::thread host ([&] { p.setCurrentProgram (11); });
+/** Records on which threads one parameter moved. */
+struct MoveRecorder : juce::AudioProcessorParameter::Listener
+{
+    explicit MoveRecorder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~MoveRecorder() override { parameter.removeListener (this); }
+    void parameterValueChanged (int, float) override
+    {
+        ++moves;
+        if (!juce::MessageManager::existsAndIsCurrentThread())
+            ++movesOffTheMessageThread;
+    }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    std::atomic<int> moves { 0 }, movesOffTheMessageThread { 0 };
+};
+
+/** Runs `action` on a host thread of its own while the message thread goes on with its loop. */
+void onAHostThread (const std::function<void()>& action)
+{
+    std::atomic<bool> done { false };
+    std::thread host (
+        [&]
+        {
+            action();
+            done = true;
+        });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
     host.join();
-    EXPECT_EQ (p.getCurrentProgram(), 11);
-    EXPECT_NEAR (plain (p, "crush"), 0.85f, 1.0e-6f);
-    EXPECT_TRUE (p.undo.stacks.undo.empty());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return p.userPresetName.isEmpty(); }));
+}
+} // namespace
+
+// A program the host chooses on its own thread goes in on the message thread, where the VST3
+// wrapper tells the host of every value at once, and is in place when the host's call returns.
+// A message thread that does not answer leaves it to the host's thread. Either way once, and
+// with no undo step: the host chose it.
+TEST (HostProgramChange, IsInPlaceWhenTheHostsCallReturnsAndMadeOnTheMessageThreadWhenItAnswers)
+{
+    for (const bool messageThreadRuns : { true, false })
+    {
+        SCOPED_TRACE (messageThreadRuns ? "message thread runs" : "message thread does not answer");
+        TSLVProcessor p;
+        p.userPresetName = "Mine";
+        MoveRecorder crush (param (p, "crush"));
+        float crushOnReturn = 0.0f;
+        const auto choose = [&]
+        {
+            p.setCurrentProgram (11); // "Crush / Crushed Lead"
+            crushOnReturn = plain (p, "crush");
+        };
+        if (messageThreadRuns)
+            onAHostThread (choose);
+        else
+            std::thread (choose).join();
+
+        EXPECT_NEAR (crushOnReturn, 0.85f, 1.0e-6f);
+        EXPECT_EQ (p.getCurrentProgram(), 11);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return p.userPresetName.isEmpty(); }));
+        EXPECT_EQ (crush.moves.load(), 1);
+        EXPECT_EQ (crush.movesOffTheMessageThread.load(), messageThreadRuns ? 0 : 1);
+        EXPECT_TRUE (p.undo.stacks.undo.empty());
+    }
+}
+
+// A program the host asked for before a restore, still waiting for the message thread when the
+// restore comes in, never lands on top of it: not when the message thread takes it up after the
+// restore, not when the host's thread stops waiting and makes it itself. One asked for after
+// the restore loads.
+TEST (HostProgramChange, ARestoreOvertakesAProgramChangeStillWaiting)
+{
+    for (const bool messageThreadTakesItUp : { true, false })
+    {
+        SCOPED_TRACE (messageThreadTakesItUp ? "message thread takes it up" : "host thread makes it");
+        TSLVProcessor p;
+        userSets (p, "crush", 0.2f);
+        const auto session = stateOf (p);
+
+        std::atomic<bool> asking { false }, done { false };
+        std::thread host (
+            [&]
+            {
+                asking = true;
+                p.setCurrentProgram (11);
+                done = true;
+            });
+        while (!asking)
+            std::this_thread::yield();
+        std::this_thread::sleep_for (std::chrono::milliseconds (20)); // its request is posted
+        restore (p, session);
+        if (messageThreadTakesItUp)
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
+        host.join();
+        pumpPendingMessages();
+
+        EXPECT_EQ (stateOf (p), session);
+        EXPECT_NEAR (plain (p, "crush"), 0.2f, 1.0e-6f);
+
+        onAHostThread ([&] { p.setCurrentProgram (11); });
+        EXPECT_NEAR (plain (p, "crush"), 0.85f, 1.0e-6f);
+    }
 }
 
 TEST (UntrustedXmlTest, OnlyValidUtf8WithinTheNestingBoundIsSafe)

@@ -150,6 +150,15 @@ TEST (Processor, TheHostIsToldWheneverTheCurrentProgramChanges)
                    }),
                1);
 
+    EXPECT_EQ (noticesAfter (
+                   [&]
+                   {
+                       processor.setCurrentProgram (7);
+                       processor.setCurrentProgram (9);
+                   }),
+               1)
+        << "a notice that a later change has overtaken is dropped";
+
     juce::MemoryBlock state;
     processor.setCurrentProgram (2);
     processor.getStateInformation (state);

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 // State, programs and MIDI mappings as a VST3 host sees them. The host wraps the
 // plug-in's own state in its "VST3PluginState" document (component part in base64).
@@ -256,5 +258,84 @@ TEST_F (HostedStateTest, HostProgramsStepThroughTheFactoryPresets)
         EXPECT_EQ (xml->getIntAttribute ("program"), index) << name;
         EXPECT_NEAR (paramValue (*xml, id), value, 1.0e-5) << name;
         EXPECT_EQ (paramValue (*xml, "key"), 0.0) << name;
+    }
+}
+
+// A validator's round trip after the host has set every parameter, the program among them: the
+// host reads the state and its own values, moves a parameter, restores the state, and must find
+// its values again and read back the state it set. The program reaches the plug-in from the
+// host's message thread at once, or from another thread with the host's next hand-over (the
+// state read, an audio block, or its timer), and the host hears of the preset's values only
+// from the plug-in.
+TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAProgramChange)
+{
+    enum class Between
+    {
+        nothing,
+        audioBlock,
+        messageLoop
+    };
+    const std::tuple<const char*, bool, Between> cases[] {
+        { "message thread", false, Between::nothing },
+        { "message thread, audio block", false, Between::audioBlock },
+        { "message thread, message loop", false, Between::messageLoop },
+        { "other thread", true, Between::nothing },
+        { "other thread, audio block", true, Between::audioBlock },
+        { "other thread, message loop", true, Between::messageLoop },
+    };
+    constexpr int ourParameters = 13, programs = 14;
+
+    for (const auto& [name, fromOtherThread, between] : cases)
+    {
+        auto plugin = hosted::load();
+        ASSERT_NE (plugin, nullptr);
+        hosted::prepare (*plugin, 48000.0, 256);
+        const auto& params = plugin->getParameters();
+        auto* program = hosted::parameter (*plugin, "Program");
+        ASSERT_NE (program, nullptr);
+
+        // Values no program has (every parameter at the bottom of its range, on its steps),
+        // then "Tune / Retune 3" from the host.
+        for (int i = 0; i < ourParameters; ++i)
+            if (params[i]->getName (100) != "Bypass" && params[i]->getName (100) != "Low Latency")
+                params[i]->setValue (0.0f);
+        const auto setProgram = [program] { program->setValue (8.0f / (programs - 1)); };
+        if (fromOtherThread)
+            std::thread (setProgram).join();
+        else
+            setProgram();
+
+        if (between == Between::audioBlock)
+        {
+            juce::AudioBuffer<float> audio (2, 256);
+            audio.clear();
+            juce::MidiBuffer midi;
+            plugin->processBlock (audio, midi);
+        }
+        else if (between == Between::messageLoop)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        }
+
+        const auto state = hostState (*plugin);
+        std::vector<float> seen;
+        for (int i = 0; i < ourParameters; ++i)
+            seen.push_back (params[i]->getValue());
+        EXPECT_NEAR (seen[0], 0.935f, 1.0e-6f) << name << ": the host sees the program's snap";
+
+        hosted::parameter (*plugin, "Snap")->setValue (0.25f);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+        for (int i = 0; i < ourParameters; ++i)
+            EXPECT_NEAR (params[i]->getValue(), seen[(size_t) i], 1.0e-6f) << name << ": " << params[i]->getName (100);
+        EXPECT_EQ (componentState (hostState (*plugin)), componentState (state)) << name;
+
+        // A program the host asks for after the restore is loaded: "Crush / Crushed Lead".
+        program->setValue (11.0f / (programs - 1));
+        const auto xml = pluginXml (*plugin);
+        EXPECT_EQ (xml->getIntAttribute ("program"), 11) << name;
+        EXPECT_NEAR (paramValue (*xml, "crush"), 0.85, 1.0e-6) << name;
+        EXPECT_NEAR (hosted::parameter (*plugin, "Crush")->getValue(), 0.85f, 1.0e-6f) << name;
+        plugin->releaseResources();
     }
 }
