@@ -37,15 +37,7 @@ void KnobKeys::choose (tslvkit::KitKnob* knob)
 
 bool KnobKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    if (target == nullptr || !briselkit::Knob::isStepKey (key) || !isForTheEditor())
-        return false;
-    return target->step (key);
-}
-
-bool KnobKeys::isForTheEditor() const
-{
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    return focused == nullptr || focused == &editor || editor.isParentOf (focused) || focused->isParentOf (&editor);
+    return target != nullptr && target->step (key);
 }
 
 void KnobKeys::componentParentHierarchyChanged (juce::Component&) { listenOnTopLevel(); }

@@ -24,15 +24,12 @@ public:
 
     /** A knob that a press (or the Tab key) chooses. It must outlive this object. */
     void add (tslvkit::KitKnob& knob);
-    void choose (tslvkit::KitKnob* knob);
-    tslvkit::KitKnob* chosen() const { return target; }
 
 private:
+    void choose (tslvkit::KitKnob* knob);
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
     void componentParentHierarchyChanged (juce::Component&) override;
     void listenOnTopLevel();
-    /** Keys that a component outside the editor had the focus for are not ours. */
-    bool isForTheEditor() const;
 
     juce::Component& editor;
     juce::Component::SafePointer<juce::Component> topLevel;
