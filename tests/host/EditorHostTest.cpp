@@ -69,13 +69,15 @@ struct TemporaryHome
     host closes it. */
 struct OpenEditor
 {
-    explicit OpenEditor (juce::AudioPluginInstance& plugin, std::function<void (juce::Component&)> whileOpening = {})
+    /** Opens it on the desktop, or inside a host's own native window. */
+    explicit OpenEditor (juce::AudioPluginInstance& plugin, std::function<void (juce::Component&)> whileOpening = {},
+                         void* hostWindow = nullptr)
     {
         window.reset (plugin.createEditorIfNeeded());
         if (window == nullptr)
             return;
-        window->setTopLeftPosition (40, 40);
-        window->addToDesktop (0);
+        window->setTopLeftPosition (hostWindow == nullptr ? juce::Point<int> (40, 40) : juce::Point<int>());
+        window->addToDesktop (0, hostWindow);
         window->setVisible (true);
         if (whileOpening)
             whileOpening (*window);
@@ -130,6 +132,95 @@ struct WindowThatKeepsItsSize : juce::ComponentListener
     juce::Component& window;
     juce::Point<int> kept;
     int refusals = 0;
+};
+
+/** A host's own top-level window that keeps the X keyboard focus, as Ardour's plug-in
+    window (a GTK window under its window manager) does: it takes the focus at every press
+    in the plug-in, before the plug-in sees the press, so the plug-in's window holds the
+    focus only when it takes it back itself. Keys reach the plug-in's window either way:
+    while the focus is on an ancestor of it, the X server gives them to the window under the
+    pointer. The hosted editor goes inside it (OpenEditor's native parent). */
+struct HostWindowThatKeepsTheFocus
+{
+    explicit HostWindowThatKeepsTheFocus (XHands& h) : hands (h)
+    {
+        auto* display = hands.display;
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 40, 40, 960, 600, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+        takeFocus();
+    }
+
+    ~HostWindowThatKeepsTheFocus()
+    {
+        XDestroyWindow (hands.display, window);
+        XSync (hands.display, False);
+    }
+
+    void* handle() const { return (void*) window; }
+
+    void takeFocus()
+    {
+        XSetInputFocus (hands.display, window, RevertToParent, CurrentTime);
+        XFlush (hands.display);
+    }
+
+    void click (juce::Point<int> screenPoint)
+    {
+        takeFocus();
+        hands.click (screenPoint);
+    }
+
+    /** Gives the focus to the innermost window in it, the plug-in's own, once. */
+    void focusInnermostWindow()
+    {
+        auto innermost = window;
+        for (;;)
+        {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            XQueryTree (hands.display, innermost, &root, &parent, &children, &count);
+            if (count == 0)
+                break;
+            innermost = children[count - 1];
+            XFree (children);
+        }
+        XSetInputFocus (hands.display, innermost, RevertToParent, CurrentTime);
+        XFlush (hands.display);
+    }
+
+    XHands& hands;
+    ::Window window = 0;
+};
+
+/** The six knobs' parameters as the host sees them; says which moved since the last look. */
+struct KnobParameters
+{
+    explicit KnobParameters (juce::AudioPluginInstance& plugin)
+    {
+        for (const auto* name : { "Pitch", "Crush", "Squeak", "Shine", "Snap", "Mix" })
+            parameters.add (hosted::parameter (plugin, name));
+        changes();
+    }
+
+    bool found() const { return !parameters.contains (nullptr); }
+
+    /** The knobs that moved, each with its direction ("Crush up"); empty when none did. */
+    juce::String changes()
+    {
+        juce::StringArray moved;
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            const auto now = parameters[i]->getValue();
+            if (i < values.size() && now != values[i])
+                moved.add (parameters[i]->getName (100) + (now > values[i] ? " up" : " down"));
+            values.set (i, now);
+        }
+        return moved.joinIntoString (", ");
+    }
+
+    juce::Array<juce::AudioProcessorParameter*> parameters;
+    juce::Array<float> values;
 };
 
 /** Plays noise through the plug-in on a thread of its own until stopped. */
@@ -304,4 +395,80 @@ TEST (EditorInHostByHand, APresetPickedInTheEditorIsTheHostsProgram)
     pump (300);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
     EXPECT_EQ (plugin->getProgramName (plugin->getCurrentProgram()), plugin->getProgramName (2));
+}
+
+// Ardour's window keeps the X keyboard focus (see HostWindowThatKeepsTheFocus), and the
+// library's own focus in the plug-in then lags behind the clicks: when the plug-in's window
+// takes the focus back, the library gives it to the component that had it before the host
+// took it. The arrow keys still turn the knob clicked last, and none before one was
+// clicked, whether they reach the plug-in through its own focus or through the pointer, and
+// whether or not the host gave the plug-in's window the focus when it opened.
+TEST (EditorInHostByHand, ArrowKeysTurnTheKnobClickedLastThoughTheHostKeepsTheFocus)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    struct Turn
+    {
+        const char* knob;
+        juce::Point<int> dial;
+        KeySym key;
+        int presses;
+        bool hostTakesTheFocusBack; // after the click too: the keys come through the pointer
+    };
+    const Turn turns[] = {
+        { "Pitch", { 168, 318 }, XK_Down, 1, false }, { "Crush", { 792, 318 }, XK_Up, 3, false },
+        { "Snap", { 480, 470 }, XK_Down, 2, false },  { "Shine", { 792, 484 }, XK_Up, 2, true },
+        { "Pitch", { 168, 318 }, XK_Up, 1, true },
+    };
+
+    TemporaryHome home;
+    for (const bool focusedAtOpening : { false, true })
+    {
+        SCOPED_TRACE (focusedAtOpening ? "the host focused the plug-in's window as it opened" : "never focused");
+        auto plugin = hosted::load();
+        ASSERT_NE (plugin, nullptr);
+        KnobParameters knobs (*plugin);
+        ASSERT_TRUE (knobs.found());
+        knobs.parameters[0]->setValueNotifyingHost (0.4f); // PITCH as sung, so it can move both ways
+        pump (100);
+        knobs.changes();
+
+        XHands hands;
+        HostWindowThatKeepsTheFocus host (hands);
+        OpenEditor editor (*plugin, {}, host.handle());
+        ASSERT_NE (editor.window, nullptr);
+        if (focusedAtOpening)
+        {
+            host.focusInnermostWindow();
+            pump (300);
+            host.takeFocus();
+        }
+
+        // What the keys did, once every event has been handled: the pointer moved a pixel and
+        // back brings out any the plug-in has taken into its queue unread (see XHands::wiggle).
+        const auto settled = [&]
+        {
+            hands.wiggle();
+            pump (300);
+            return knobs.changes();
+        };
+
+        hands.moveTo (editor.at (480, 96)); // over the logo
+        hands.key (XK_Up);
+        EXPECT_EQ (settled(), "") << "no knob was clicked yet";
+
+        for (const auto& turn : turns)
+        {
+            SCOPED_TRACE (turn.knob);
+            host.click (editor.at (turn.dial.x, turn.dial.y));
+            if (turn.hostTakesTheFocusBack)
+                host.takeFocus();
+            EXPECT_EQ (settled(), "") << "a click alone turns nothing";
+
+            for (int i = 0; i < turn.presses; ++i)
+                hands.key (turn.key);
+            EXPECT_EQ (settled(), juce::String (turn.knob) + (turn.key == XK_Up ? " up" : " down"));
+        }
+    }
 }

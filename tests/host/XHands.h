@@ -37,6 +37,18 @@ struct XHands
         pump (400);
     }
 
+    /** Moves the pointer a pixel and back. A hosted plug-in reads its X events when its
+        connection has something to read, while Xlib takes events into its queue on any
+        call that waits for a reply (a repaint does): such events wait there until the
+        next one arrives, as after a user's keystroke until the mouse moves. */
+    void wiggle()
+    {
+        XTestFakeRelativeMotionEvent (display, 1, 0, CurrentTime);
+        XTestFakeRelativeMotionEvent (display, -1, 0, CurrentTime);
+        XFlush (display);
+        pump (30);
+    }
+
     void key (KeySym symbol)
     {
         const auto code = XKeysymToKeycode (display, symbol);

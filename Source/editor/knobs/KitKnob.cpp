@@ -64,12 +64,12 @@ void KitKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
                  });
 }
 
-bool KitKnob::keyPressed (const juce::KeyPress& key)
+bool KitKnob::step (const juce::KeyPress& key)
 {
     // A held arrow key repeats: its steps are one undo step, as a wheel burst is.
     if (!isStepKey (key))
-        return Knob::keyPressed (key);
-    return turnInBurst (lastKeyMs, [&] { return Knob::keyPressed (key); });
+        return false;
+    return turnInBurst (lastKeyMs, [&] { return Knob::step (key); });
 }
 
 bool KitKnob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) x, (float) y }) <= size / 2.0f + 4.0f; }

@@ -21,7 +21,7 @@ public:
     briselkit::Layout kitLayout() const;
 
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    bool keyPressed (const juce::KeyPress& key) override;
+    bool step (const juce::KeyPress& key) override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
     void valueChanged() override;

@@ -55,7 +55,7 @@ State Knob::state() const
     s.hovered = isMouseOverOrDragging() && !popupDown;
     s.pressed = isMouseButtonDown() && !popupDown;
     s.disabled = !isEnabled();
-    s.focused = hasKeyboardFocus (false) && !isMouseOverOrDragging();
+    s.focused = takesKeys && !isMouseOverOrDragging();
     s.marked = marked;
     return s;
 }
@@ -86,6 +86,8 @@ void Knob::mouseExit (const juce::MouseEvent& e)
 
 void Knob::mouseDown (const juce::MouseEvent& e)
 {
+    if (onChosen)
+        onChosen();
     popupDown = e.mods.isPopupMenu();
     repaint();
     if (!popupDown)
@@ -127,17 +129,19 @@ bool Knob::isStepKey (const juce::KeyPress& key)
     return false;
 }
 
-bool Knob::keyPressed (const juce::KeyPress& key)
+bool Knob::step (const juce::KeyPress& key)
 {
+    if (!isStepKey (key))
+        return false;
+
     // The library's slider steps its value on these keys without a drag notification, so
     // whoever is bound to the knob would see a change outside any gesture (no undo step of
     // its own, missed by a host writing automation in touch or latch mode).
-    if (!isStepKey (key))
-        return juce::Slider::keyPressed (key);
-
     const ScopedDragNotification gesture (*this);
     return juce::Slider::keyPressed (key);
 }
+
+bool Knob::keyPressed (const juce::KeyPress&) { return false; }
 
 bool Knob::hitTest (int x, int y) { return centre.getDistanceFrom ({ (float) x, (float) y }) <= size / 2.0f + 4.0f; }
 
@@ -154,7 +158,9 @@ void Knob::paintDial (juce::Graphics& g, juce::Point<float> dialCentre, float di
     briselkit::draw (g, dialTexts);
 }
 
-void Knob::focusGained (FocusChangeType) { repaint(); }
-
-void Knob::focusLost (FocusChangeType) { repaint(); }
+void Knob::focusGained (FocusChangeType cause)
+{
+    if (cause == focusChangedByTabKey && onChosen)
+        onChosen();
+}
 } // namespace briselkit

@@ -201,6 +201,7 @@ void BriselEditor::makeKnob (std::unique_ptr<tslvkit::KitKnob>& slot, const char
     knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()),
                                     juce::ModifierKeys::altModifier);
     knob.onPopupClick = [this, id = juce::String (paramID)] { showLearnMenu (id); };
+    knobKeys.add (knob);
     content.addAndMakeVisible (knob);
 }
 

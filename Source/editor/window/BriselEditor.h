@@ -14,6 +14,7 @@
 #include "editor/kit/SelectKey.h"
 #include "editor/knobs/KitKnob.h"
 #include "editor/knobs/KnobBinding.h"
+#include "editor/knobs/KnobKeys.h"
 #include "editor/window/EditorServices.h"
 #include "editor/window/NoticesOverlay.h"
 #include "editor/window/OutputMotion.h"
@@ -166,6 +167,7 @@ private:
     motion::SpriteView glow, sparkleL, sparkleR;
     std::unique_ptr<tslvkit::KitKnob> pitchKnob, crushKnob, squeakKnob, shineKnob, snapKnob, mixKnob;
     std::vector<std::unique_ptr<brisel::KnobBinding>> attachments;
+    brisel::KnobKeys knobKeys { *this }; // the knob the arrow keys turn
     brisel::DarkKey menuKey, saveKey, previousKey, nextKey, aKey, bKey, copyKey, undoKey, redoKey, settingsKey, helpKey;
     brisel::PresetField presetField;
     brisel::LedMeter inMeter, outMeter;

@@ -1,11 +1,15 @@
 // The editor driven the way a user's hands drive it, through its window: arrow keys and
-// wheel turns on a knob, a drag cut short by the host closing the window, and a MIDI
-// controller moving a knob while the output is silent.
+// wheel turns on a knob (the keys going to the knob pressed last, wherever the keyboard
+// focus is), a drag cut short by the host closing the window, and a MIDI controller moving
+// a knob while the output is silent.
 
 #include "editor/support/EditorRig.h"
 #include "support/DesktopInput.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 using namespace editor_test;
 using P = EditorProbe;
@@ -74,6 +78,36 @@ struct ShownEditor
 
 size_t undoSteps (TSLVProcessor& p) { return p.undo.stacks.undo.size(); }
 
+const char* const knobIDs[] = { "pitch", "crush", "squeak", "shine", "snap", "mix" };
+
+/** The knobs whose values differ from the given ones, with the direction ("crush up"). */
+juce::String moved (EditorRig& rig, const std::map<juce::String, float>& before)
+{
+    juce::StringArray result;
+    for (const auto* id : knobIDs)
+        if (const auto now = rig.plain (id); now != before.at (id))
+            result.add (juce::String (id) + (now > before.at (id) ? " up" : " down"));
+    return result.joinIntoString (", ");
+}
+
+std::map<juce::String, float> knobValues (EditorRig& rig)
+{
+    std::map<juce::String, float> values;
+    for (const auto* id : knobIDs)
+        values[id] = rig.plain (id);
+    return values;
+}
+
+/** The knobs that show the focus ring. */
+juce::String ringed (BriselEditor& e)
+{
+    juce::StringArray result;
+    for (const auto* id : knobIDs)
+        if (e.knobFor (id)->state().focused)
+            result.add (id);
+    return result.joinIntoString (", ");
+}
+
 const juce::KeyPress upKey (juce::KeyPress::upKey);
 const juce::KeyPress undoKeys ('z', juce::ModifierKeys::commandModifier, 0);
 } // namespace
@@ -134,6 +168,84 @@ TEST (EditorHands, EachArrowKeyStepIsAGestureAndItsOwnUndoStep)
     const auto still = rig.plain ("crush");
     EXPECT_FALSE (shown.window->press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FLOAT_EQ (rig.plain ("crush"), still);
+}
+
+// A host that keeps the window system's keyboard focus for its own window (Ardour) leaves
+// the library's focus behind: on the knob it had before the host took the focus (the
+// library gives it back when the plug-in's window gets the focus again), on the editor, or
+// on nothing. The arrow keys turn the knob pressed last all the same, and the ring shows it.
+TEST (EditorHands, ArrowKeysTurnTheKnobPressedLastWhereverTheFocusWasLeft)
+{
+    if (!testing_support::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    ShownEditor shown;
+    auto& rig = shown.rig;
+    auto& e = shown.e();
+    shown.window->click (shown.dialOf ("pitch"));
+    shown.window->click (shown.dialOf ("crush"));
+    shown.window->releaseAt (shown.centreOf (P::logo (e))); // the mouse off the knobs
+
+    const std::pair<const char*, std::function<void()>> leftFocus[] = {
+        { "on the knob pressed before", [&] { e.knobFor ("pitch")->grabKeyboardFocus(); } },
+        { "on the editor", [&] { e.grabKeyboardFocus(); } },
+        { "on nothing", [] { juce::Component::unfocusAllComponents(); } },
+    };
+    for (const auto& [where, leave] : leftFocus)
+    {
+        SCOPED_TRACE (where);
+        leave();
+        const auto before = knobValues (rig);
+        EXPECT_TRUE (shown.window->press (upKey));
+        EXPECT_EQ (moved (rig, before), "crush up");
+        EXPECT_EQ (ringed (e), "crush");
+    }
+}
+
+// Until a knob is pressed the keys turn none, even a knob that the library gave the focus
+// itself (as it does when the window first gets the focus), and go on to the host.
+TEST (EditorHands, BeforeAKnobIsPressedTheArrowKeysTurnNone)
+{
+    if (!testing_support::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    ShownEditor shown;
+    auto& e = shown.e();
+    e.knobFor ("pitch")->grabKeyboardFocus();
+    ASSERT_TRUE (e.knobFor ("pitch")->hasKeyboardFocus (false));
+
+    const auto before = knobValues (shown.rig);
+    for (const auto& key : { upKey, juce::KeyPress (juce::KeyPress::leftKey) })
+        EXPECT_FALSE (shown.window->press (key)) << key.getTextDescription();
+    EXPECT_EQ (moved (shown.rig, before), "");
+    EXPECT_EQ (ringed (e), "");
+}
+
+// The Tab key moves the choice along with the focus: the knob it reaches takes the keys.
+TEST (EditorHands, TheTabKeyChoosesTheKnobItReaches)
+{
+    if (!testing_support::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    ShownEditor shown;
+    auto& e = shown.e();
+    shown.window->click (shown.dialOf ("crush"));
+    shown.window->releaseAt (shown.centreOf (P::logo (e)));
+
+    tslvkit::KitKnob* reached = nullptr;
+    for (int i = 0; i < 40 && (reached == nullptr || reached == e.knobFor ("crush")); ++i)
+    {
+        shown.window->press (juce::KeyPress (juce::KeyPress::tabKey));
+        reached = dynamic_cast<tslvkit::KitKnob*> (juce::Component::getCurrentlyFocusedComponent());
+    }
+    ASSERT_NE (reached, nullptr);
+    ASSERT_NE (reached, e.knobFor ("crush"));
+    const auto id = reached->getName().toLowerCase();
+
+    const auto before = knobValues (shown.rig);
+    shown.window->press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (moved (shown.rig, before), id + " down");
+    EXPECT_EQ (ringed (e), id);
 }
 
 TEST (EditorHands, AWheelBurstIsOneUndoStepHoweverLongItLasts)
