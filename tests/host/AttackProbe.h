@@ -11,9 +11,10 @@
     clean wet path with no snap (its slowest glide), output compensated by the reported latency. */
 namespace attack
 {
-/** Fundamentals across a voice's range, each on a note of the chromatic scale, so that the
-    snap has nothing to correct. */
-inline const std::vector<double> sungFundamentals { 164.81, 207.65, 293.66, 392.0 };
+/** Every semitone from 150 to 400 Hz (D#3 to G4), on the notes, so that the snap has nothing to
+    correct. How early an octave up's attack comes out jumps about by fundamental, by 9 ms from one
+    to the next: many of them give a mean that holds. */
+inline const std::vector<double> sungFundamentals = notesBetween (150.0, 400.0);
 
 enum class Material
 {

@@ -45,8 +45,9 @@ inline int shifterSpan (double rate)
 
 /** Tone bursts like sung notes: ten harmonics falling at 6 dB per octave (those below 0.45 of
     the rate), a 5 ms raised-cosine attack, 150 ms held, a 30 ms release, peaking at each level
-    (dBFS). Every fundamental at every level at `positions` evenly spaced places in the shifter's
-    block, one burst every 0.4 s or so (a whole number of blocks). */
+    (dBFS). Every fundamental at every level (level by level), one burst every 0.4 s or so (a
+    whole number of blocks), each starting at the next of `positions` evenly spaced places in the
+    shifter's block. */
 inline Train toneBursts (double rate, const std::vector<double>& fundamentals, const std::vector<double>& levelsDb,
                          int positions)
 {
@@ -58,7 +59,7 @@ inline Train toneBursts (double rate, const std::vector<double>& fundamentals, c
 
     Train train;
     train.length = attackLength + hold + release;
-    const int count = (int) (fundamentals.size() * levelsDb.size()) * positions;
+    const int count = (int) (fundamentals.size() * levelsDb.size());
     train.signal.assign ((size_t) (lead + (count + 1) * period), 0.0f);
 
     int burst = 0;
@@ -81,15 +82,23 @@ inline Train toneBursts (double rate, const std::vector<double>& fundamentals, c
                 peak = std::max (peak, std::abs (note[(size_t) n]));
             }
             const double gain = std::pow (10.0, db / 20.0) / peak;
-            for (int p = 0; p < positions; ++p, ++burst)
-            {
-                const int onset = lead + burst * period + p * span / positions;
-                train.onsets.push_back (onset);
-                for (int n = 0; n < train.length; ++n)
-                    train.signal[(size_t) (onset + n)] = (float) (note[(size_t) n] * gain);
-            }
+            const int onset = lead + burst * period + (burst % positions) * span / positions;
+            train.onsets.push_back (onset);
+            for (int n = 0; n < train.length; ++n)
+                train.signal[(size_t) (onset + n)] = (float) (note[(size_t) n] * gain);
+            ++burst;
         }
     return train;
+}
+
+/** The semitones from `lowest` to `highest` Hz, on the notes of equal temperament at A 440 Hz. */
+inline std::vector<double> notesBetween (double lowest, double highest)
+{
+    std::vector<double> hz;
+    for (int midi = 0; midi < 128; ++midi)
+        if (const double f = 440.0 * std::pow (2.0, (midi - 69) / 12.0); f >= lowest && f <= highest)
+            hz.push_back (f);
+    return hz;
 }
 
 /** Bursts of uniform noise (peak `peak`) `seconds` long, one every `period` seconds, `count` of

@@ -7,9 +7,9 @@
 // A clean wet path (mix 100 %, no crush, shine or double) with no snap, output compensated by
 // the reported latency. Attack: where the 5 ms RMS envelope first passes 10 % and 30 % of each
 // burst's own peak, the mean of the two, output against input (AttackTiming.h); ms, mean over
-// the bursts. Tones: ten harmonics at 165, 208, 294 and 392 Hz, peaks at -6, -15 and -30 dBFS,
-// eight places in the shifter's block each; "by Hz" and "by dB" give the spread of their means
-// per fundamental and per level. Noise: the latency checks' 40 ms bursts at about -51 dBFS RMS
+// the bursts. Tones: ten harmonics on every semitone from 150 to 400 Hz, peaks at -6, -15 and
+// -30 dBFS, starting at eight places in the shifter's block in turn; "by Hz" and "by dB" give the
+// spread of their means per fundamental and per level. Noise: the latency checks' 40 ms bursts at about -51 dBFS RMS
 // (attack, and the envelope correlation those checks read), and 20 ms bursts at -6 dBFS. Phrase:
 // the attacks of the sung phrase's notes that start from quiet, eight entries.
 
@@ -23,17 +23,16 @@ namespace
 {
 double ms (double samples, double rate) { return 1000.0 * samples / rate; }
 
-/** The smallest and largest of the group means of the tone bursts' values (in order of level,
-    then fundamental, then eight places in the block): `groups` consecutive groups, or, when
-    interleaved, groups of the same fundamental. */
-std::pair<double, double> groupMeans (const std::vector<double>& values, int groups, bool interleaved)
+/** The smallest and largest of the tone bursts' means per fundamental (byLevel false) or per
+    level: the bursts come level by level, every fundamental at each. */
+std::pair<double, double> groupMeans (const std::vector<double>& values, int fundamentals, bool byLevel)
 {
+    const int groups = byLevel ? (int) values.size() / fundamentals : fundamentals;
     std::vector<double> sums ((size_t) groups, 0.0);
     std::vector<int> counts ((size_t) groups, 0);
-    const int size = (int) values.size() / groups;
     for (int i = 0; i < (int) values.size(); ++i)
     {
-        const int g = interleaved ? (i / 8) % groups : i / std::max (1, size);
+        const int g = byLevel ? i / fundamentals : i % fundamentals;
         if (g < groups)
         {
             sums[(size_t) g] += values[(size_t) i];
@@ -111,8 +110,9 @@ int main (int argc, char** argv)
                     testing_support::envelopeLag (quiet.signal, latency::render (*plugin, quiet.signal), rate,
                                                   std::max (0, reported - window), reported + window);
 
-                const auto [hzLo, hzHi] = groupMeans (t.attack, (int) attack::sungFundamentals.size(), true);
-                const auto [dbLo, dbHi] = groupMeans (t.attack, 3, false);
+                const int fundamentals = (int) attack::sungFundamentals.size();
+                const auto [hzLo, hzHi] = groupMeans (t.attack, fundamentals, false);
+                const auto [dbLo, dbHi] = groupMeans (t.attack, fundamentals, true);
                 std::printf ("%6.1f %-11s %7d %+5d | %+6.2f [%+6.2f %+6.2f] [%+6.2f %+6.2f] %+7.2f | %+6.2f / %+6.2f | "
                              "%+10.2f | %+6.2f (%zu)\n",
                              rate / 1000.0, lowLatency ? "low latency" : "normal", reported,
