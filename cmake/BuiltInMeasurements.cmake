@@ -10,6 +10,7 @@ set(TSLV_MEASUREMENT_SOURCES
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelayTable.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/ToneAttacks.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp")
 add_executable(MeasureBuiltInDelays
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
