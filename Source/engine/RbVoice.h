@@ -175,8 +175,19 @@ std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool b
 /** The voice's delay measured afresh, past every cache: what a first prepare would measure. */
 int measureVoiceDelay (double sampleRate, int channels, bool lowLatency);
 
-/** The step delays measured afresh, past every cache. */
-std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited = false);
+/** How late the body of a sound comes out at each pitch choice against no shift, as noise bursts
+    alone put it (samples): what the step delays start from before they are held to the notes'
+    attacks. The ratio leads' cross-check compares pitch tracks, which follow the body. Cached
+    with the step delays. */
+std::array<int, 6> noiseStepDelays (double sampleRate, bool lowLatency, bool bandLimited = false);
+
+/** The step delays (padded) and the noise bursts' (noiseStepDelays) measured afresh, past every
+    cache. */
+struct StepDelaySet
+{
+    std::array<int, 6> padded {}, noise {};
+};
+StepDelaySet measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited = false);
 
 /** Lags (in samples) measureStepDelays searches: up to the voice's own delay plus 8192 samples
     at 48 kHz, in proportion at other rates. */

@@ -239,7 +239,7 @@ namespace
         return lags;
     }
 
-    std::array<int, 6> measure (double sampleRate, bool lowLatency, bool bandLimited)
+    StepDelaySet measure (double sampleRate, bool lowLatency, bool bandLimited)
     {
         ++stepDelayMeasurements;
 
@@ -291,7 +291,7 @@ namespace
 
         // Upward shifts can come out of the shifter earlier than no shift; their values stay
         // negative so that the pad can hold them back too.
-        return steps;
+        return { steps, noise };
     }
 } // namespace
 
@@ -303,36 +303,50 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate)
     return voiceDelay + beyond;
 }
 
-std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited)
+StepDelaySet measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited)
 {
     return measure (sampleRate, lowLatency, bandLimited);
 }
 
+namespace
+{
+    StepDelaySet cachedStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
+    {
+        using Key = std::tuple<int, bool, bool>;
+        static std::mutex cacheLock;
+        static std::map<Key, StepDelaySet> cache = []
+        {
+            // The first contents: the table of the step delays at the built-in voice rates.
+            std::map<Key, StepDelaySet> delays;
+            for (const auto& entry : builtin::stepDelays())
+                delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited },
+                                StepDelaySet { entry.samples, entry.noise });
+            return delays;
+        }();
+
+        const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
+        {
+            const std::lock_guard<std::mutex> lock (cacheLock);
+            if (const auto found = cache.find (key); found != cache.end())
+                return found->second;
+        }
+
+        const auto values = measure (sampleRate, lowLatency, bandLimited);
+
+        const std::lock_guard<std::mutex> lock (cacheLock);
+        cache.emplace (key, values);
+        return values;
+    }
+} // namespace
+
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
 {
-    using Key = std::tuple<int, bool, bool>;
-    static std::mutex cacheLock;
-    static std::map<Key, std::array<int, 6>> cache = []
-    {
-        // The first contents: the step delays measured when the plug-in was built.
-        std::map<Key, std::array<int, 6>> delays;
-        for (const auto& entry : builtin::stepDelays())
-            delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited }, entry.samples);
-        return delays;
-    }();
+    return cachedStepDelays (sampleRate, lowLatency, bandLimited).padded;
+}
 
-    const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
-    {
-        const std::lock_guard<std::mutex> lock (cacheLock);
-        if (const auto found = cache.find (key); found != cache.end())
-            return found->second;
-    }
-
-    const auto values = measure (sampleRate, lowLatency, bandLimited);
-
-    const std::lock_guard<std::mutex> lock (cacheLock);
-    cache.emplace (key, values);
-    return values;
+std::array<int, 6> noiseStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
+{
+    return cachedStepDelays (sampleRate, lowLatency, bandLimited).noise;
 }
 
 int stepDelayMeasurementCount() { return stepDelayMeasurements.load(); }

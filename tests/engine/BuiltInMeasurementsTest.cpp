@@ -91,10 +91,11 @@ TEST (BuiltInMeasurements, StepDelayTableIsCurrent)
             [entry]
             {
                 const auto fresh = tslv::measureStepDelaysAfresh (entry.rate, entry.lowLatency, entry.bandLimited);
-                for (size_t i = 0; i < fresh.size(); ++i)
-                    EXPECT_EQ (fresh[i], entry.samples[i])
-                        << "step delay " << i << ", " << entry.rate << " Hz, " << entry.lowLatency << ", band-limited "
-                        << entry.bandLimited << ": run MeasureStepDelays Source/engine/StepDelayTable.cpp";
+                const auto where = testing::Message()
+                                   << entry.rate << " Hz, low latency " << entry.lowLatency << ", band-limited "
+                                   << entry.bandLimited << ": run MeasureStepDelays Source/engine/StepDelayTable.cpp";
+                EXPECT_EQ (fresh.padded, entry.samples) << where;
+                EXPECT_EQ (fresh.noise, entry.noise) << where;
             }));
     for (auto& check : checks)
         check.get();

@@ -28,7 +28,7 @@ struct Entry
     int rate = 0;
     bool lowLatency = false;
     bool bandLimited = false;
-    std::array<int, 6> samples {};
+    tslv::StepDelaySet delays;
 };
 
 std::string source (const std::vector<Entry>& entries)
@@ -39,15 +39,24 @@ std::string source (const std::vector<Entry>& entries)
            "// measurement.\n\n"
            "#include \"BuiltInMeasurements.h\"\n\n"
            "namespace tslv::builtin\n{\nnamespace\n{\n"
-           "    // Rate, low latency, band-limited, samples at -12, -5, 0, +5, +7, +12 semitones.\n"
+           "    // Rate, low latency, band-limited; samples at -12, -5, 0, +5, +7, +12 semitones as padded,\n"
+           "    // and as noise bursts alone put them.\n"
            "    constexpr StepDelays stepDelayTable[] {\n";
     for (const auto& e : entries)
     {
+        auto list = [&out] (const std::array<int, 6>& samples)
+        {
+            out << "{ ";
+            for (size_t i = 0; i < samples.size(); ++i)
+                out << (i > 0 ? ", " : "") << samples[i];
+            out << " }";
+        };
         out << "        { " << e.rate << ", " << (e.lowLatency ? "true" : "false") << ", "
-            << (e.bandLimited ? "true" : "false") << ", { ";
-        for (size_t i = 0; i < e.samples.size(); ++i)
-            out << (i > 0 ? ", " : "") << e.samples[i];
-        out << " } },\n";
+            << (e.bandLimited ? "true" : "false") << ", ";
+        list (e.delays.padded);
+        out << ", ";
+        list (e.delays.noise);
+        out << " },\n";
     }
     out << "    };\n} // namespace\n\n"
            "std::span<const StepDelays> stepDelays() { return stepDelayTable; }\n"
@@ -86,9 +95,12 @@ int main (int argc, char** argv)
             entries.push_back (entry);
             std::printf ("%6d Hz %-11s %-12s", entry.rate, entry.lowLatency ? "low latency" : "normal",
                          entry.bandLimited ? "band-limited" : "direct");
-            for (const int s : entry.samples)
+            for (const int s : entry.delays.padded)
                 std::printf (" %6d", s);
-            std::printf ("\n");
+            std::printf ("  (noise bursts");
+            for (const int s : entry.delays.noise)
+                std::printf (" %d", s);
+            std::printf (")\n");
         }
 
     const std::string path = argv[1], partial = path + ".part";
