@@ -1,14 +1,21 @@
-# The delays the engine's caches start with (voice delay, step delays, ratio leads, tracker latency at the
+# The delays the engine's caches start with (voice delay, ratio leads, tracker latency at the
 # built-in voice rates), measured at build time by running the plug-in's own
 # measurement code. The measuring program is built from those sources directly: it cannot link
-# TessalineVocals, which contains its output. Any change to them measures again.
-add_executable(MeasureBuiltInDelays
-    "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
+# TessalineVocals, which contains its output. Any change to them measures again. The step delays
+# take too long to measure in every build: their table is kept in the repository
+# (Source/engine/StepDelayTable.cpp, written by MeasureStepDelays below), and the ratio leads
+# read them from it.
+set(TSLV_MEASUREMENT_SOURCES
     "${PROJECT_SOURCE_DIR}/tools/measurement_tables/NoBuiltInMeasurements.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/StepDelayTable.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/ToneAttacks.cpp"
+    "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp")
+add_executable(MeasureBuiltInDelays
+    "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureBuiltInDelays.cpp"
+    ${TSLV_MEASUREMENT_SOURCES}
     "${PROJECT_SOURCE_DIR}/Source/engine/RatioLeads.cpp"
-    "${PROJECT_SOURCE_DIR}/Source/engine/BandLimit.cpp"
     "${PROJECT_SOURCE_DIR}/Source/engine/PitchTracker.cpp")
 target_include_directories(MeasureBuiltInDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")
 target_link_libraries(MeasureBuiltInDelays PRIVATE
@@ -32,4 +39,17 @@ if(TSLV_SANITIZE OR TSLV_TSAN OR TSLV_FUZZ)
     # stages build the measuring program plain.
     target_compile_options(MeasureBuiltInDelays PRIVATE -fno-sanitize=all)
     target_link_options(MeasureBuiltInDelays PRIVATE -fno-sanitize=all)
+endif()
+
+# Writes the step delays' table: MeasureStepDelays Source/engine/StepDelayTable.cpp (a few CPU
+# minutes; run it when BuiltInMeasurements.StepDelayTableIsCurrent says so).
+if(TSLV_BUILD_TOOLS)
+    add_executable(MeasureStepDelays
+        "${PROJECT_SOURCE_DIR}/tools/measurement_tables/MeasureStepDelays.cpp"
+        ${TSLV_MEASUREMENT_SOURCES})
+    target_include_directories(MeasureStepDelays PRIVATE "${PROJECT_SOURCE_DIR}/Source")
+    target_link_libraries(MeasureStepDelays PRIVATE
+        tslv_rubberband
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
 endif()

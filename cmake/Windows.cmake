@@ -32,7 +32,8 @@ if(MINGW)
     list(APPEND sources_on_their_own
         "${PROJECT_SOURCE_DIR}/Source/PluginProcessor.cpp"
         "${PROJECT_SOURCE_DIR}/Source/engine/RbVoice.cpp"
-        "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp")
+        "${PROJECT_SOURCE_DIR}/Source/engine/StepDelays.cpp"
+        "${PROJECT_SOURCE_DIR}/Source/engine/ToneAttacks.cpp")
     foreach(source IN LISTS shared_code_sources)
         if(NOT source MATCHES "^${PROJECT_SOURCE_DIR}/Source/")
             list(APPEND sources_on_their_own "${source}")

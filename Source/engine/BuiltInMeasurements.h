@@ -6,7 +6,9 @@
 /** Delays measured when the plug-in was built, at the voice rates of the built-in host rates.
     The build generates their source by running the plug-in's own measurement code with the same
     statically linked library, so they equal what a first prepare would measure; the engine's
-    caches start with them, and a first prepare at a built-in rate measures nothing. */
+    caches start with them, and a first prepare at a built-in rate measures nothing. The step
+    delays' source is kept in the repository instead (StepDelayTable.cpp, written by
+    MeasureStepDelays). */
 namespace tslv::builtin
 {
 struct VoiceDelay
@@ -22,7 +24,8 @@ struct StepDelays
     int rate;
     bool lowLatency;
     bool bandLimited;
-    std::array<int, 6> samples;
+    std::array<int, 6> samples; // as the engine pads them
+    std::array<int, 6> noise;   // as noise bursts alone put them
 };
 
 struct RatioLeads

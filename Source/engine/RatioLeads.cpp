@@ -201,8 +201,8 @@ namespace
         const int lead = pitchTrackLag (shiftedTrack, pitchTrack (sung, sampleRate, hz * ratio), sampleRate, maxLag);
 
         // A cross-check that does not rely on the sung run's pitch track, which an octave down in
-        // low-latency mode can smear past use: the audio's delay from the noise bursts of the step
-        // delays, less the lag of the pitch scale sent. Within a few milliseconds of the lead
+        // low-latency mode can smear past use: the audio's delay from the step delays' noise
+        // bursts, less the lag of the pitch scale sent. Within a few milliseconds of the lead
         // above at every rate and choice; far from it, the lead above has found a wrong peak.
         const int audioDelay = voiceDelay + stepDelay;
         const int fallback = audioDelay - pitchTrackLag (sent, shiftedTrack, sampleRate, maxLag);
@@ -215,7 +215,9 @@ namespace
 
         // The step delay of the pitch choice each lead is measured at (no shift for both of its).
         constexpr int choiceOf[leadCount] { 0, 1, 2, 2, 3, 4, 5 };
-        const auto steps = measureStepDelays (sampleRate, lowLatency); // cached: the engine measured them first
+        // The audio's delay for the cross-check: the body of the sound, as noise bursts put it
+        // (the padded step delays follow the notes' attacks, which an octave up smears forward).
+        const auto steps = noiseStepDelays (sampleRate, lowLatency); // cached with the step delays
         RatioLeadSet leads {};
         runSideBySide (
             leadCount, [&] (int i)

@@ -164,16 +164,30 @@ private:
 
 /** Extra delay of the voice at each pitch choice (-12, -5, 0, +5, +7, +12 semitones) relative
     to no shift, in samples; negative where a choice comes out earlier than no shift. Measured
-    once per rate, mode and input and cached for the process. bandLimited: the voice hears its
-    input through the band limit (BandLimit.h), as it does where the host runs above 50 kHz; how
-    late a shift down comes out depends a little on what lies near the top of the input. */
+    on noise bursts and held to within half a millisecond of where sung-like notes' attacks come
+    out (ToneAttacks.h), once per rate, mode and input; the built-in voice rates come from the
+    table in StepDelayTable.cpp, and everything is cached for the process. bandLimited: the voice
+    hears its input through the band limit (BandLimit.h), as it does where the host runs above
+    50 kHz; how late a shift down comes out depends a little on what lies near the top of the
+    input. */
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool bandLimited = false);
 
 /** The voice's delay measured afresh, past every cache: what a first prepare would measure. */
 int measureVoiceDelay (double sampleRate, int channels, bool lowLatency);
 
-/** The step delays measured afresh, past every cache. */
-std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited = false);
+/** How late the body of a sound comes out at each pitch choice against no shift, as noise bursts
+    alone put it (samples): what the step delays start from before they are held to the notes'
+    attacks. The ratio leads' cross-check compares pitch tracks, which follow the body. Cached
+    with the step delays. */
+std::array<int, 6> noiseStepDelays (double sampleRate, bool lowLatency, bool bandLimited = false);
+
+/** The step delays (padded) and the noise bursts' (noiseStepDelays) measured afresh, past every
+    cache. */
+struct StepDelaySet
+{
+    std::array<int, 6> padded {}, noise {};
+};
+StepDelaySet measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited = false);
 
 /** Lags (in samples) measureStepDelays searches: up to the voice's own delay plus 8192 samples
     at 48 kHz, in proportion at other rates. */

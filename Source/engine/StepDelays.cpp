@@ -4,6 +4,7 @@
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 #include "SideBySide.h"
+#include "ToneAttacks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@ namespace
     constexpr int frameSize = 16;
     constexpr int chunk = 128;
     constexpr double leadInSeconds = 0.1;
+    constexpr double toneMarginSeconds = 0.0005;
 
     std::atomic<int> stepDelayMeasurements { 0 };
 
@@ -171,7 +173,73 @@ namespace
         return (int) std::lround (((double) bestLag + offset) * frameSize);
     }
 
-    std::array<int, 6> measure (double sampleRate, bool lowLatency, bool bandLimited)
+    /** How much later the tone bursts' attacks come out of a voice at each pitch choice than at
+        no shift, samples. */
+    std::array<double, 6> measureToneAttackLags (double sampleRate, bool lowLatency)
+    {
+        std::vector<std::vector<double>> attacks (6);
+        runSideBySide (6,
+                       [&] (int i)
+                       {
+                           const double ratio = pitchChoiceRatios[i];
+                           RbVoice voice;
+                           voice.prepare (sampleRate, 1, lowLatency);
+                           voice.requestedRatio = RbVoice::quantise (ratio);
+                           voice.setFormantScale (std::clamp (1.0 / ratio, 0.125, 8.0));
+
+                           // The bursts start after half a second of silence, over which the voice
+                           // reaches its pitch scale.
+                           const auto bursts = sungToneBursts (sampleRate, voice.blockSize);
+                           std::vector<float> output (bursts.signal.size());
+                           for (size_t start = 0; start < output.size(); start += chunk)
+                           {
+                               const int n = (int) std::min<size_t> (chunk, output.size() - start);
+                               const float* in[1] { bursts.signal.data() + start };
+                               float* out[1] { output.data() + start };
+                               voice.process (in, out, n, true);
+                           }
+                           // Each burst read from 80 ms before to 80 ms after where no shift puts
+                           // it: room for the octave down's lag and any choice's smear, short of
+                           // the next burst.
+                           const int slack = (int) (0.08 * sampleRate);
+                           attacks[(size_t) i] =
+                               attackTimes (bursts, output, sampleRate, voice.delaySamples, slack, slack);
+                       });
+
+        constexpr int noShift = 2;
+        std::array<double, 6> lags {};
+        for (size_t i = 0; i < lags.size(); ++i)
+        {
+            const size_t count = std::min (attacks[i].size(), attacks[noShift].size());
+            double sum = 0.0;
+            for (size_t b = 0; b < count; ++b)
+                sum += attacks[i][b] - attacks[noShift][b];
+            lags[i] = count > 0 ? sum / (double) count : 0.0;
+        }
+        return lags;
+    }
+
+    /** The tone bursts' harmonics stop at 4 kHz, well inside the band limit, which changes little
+        of what comes out of them: each rate and mode measures them once, for the voice heard
+        directly and through the band limit alike. */
+    std::array<double, 6> toneAttackLags (double sampleRate, bool lowLatency)
+    {
+        using Key = std::pair<int, bool>;
+        static std::mutex lock;
+        static std::map<Key, std::array<double, 6>> measured;
+        const Key key { (int) std::nearbyint (sampleRate), lowLatency };
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            if (const auto found = measured.find (key); found != measured.end())
+                return found->second;
+        }
+        const auto lags = measureToneAttackLags (sampleRate, lowLatency);
+        const std::lock_guard<std::mutex> held (lock);
+        measured.emplace (key, lags);
+        return lags;
+    }
+
+    StepDelaySet measure (double sampleRate, bool lowLatency, bool bandLimited)
     {
         ++stepDelayMeasurements;
 
@@ -204,11 +272,26 @@ namespace
             lags[i] = (int) std::lround (sum / burstTrains);
         }
 
-        const int base = lags[0], down12 = lags[1], down5 = lags[2], up5 = lags[3], up7 = lags[4], up12 = lags[5];
+        const int base = lags[0];
+        const std::array<int, 6> noise { lags[1] - base, lags[2] - base, 0,
+                                         lags[3] - base, lags[4] - base, lags[5] - base };
 
-        // Upward shifts come out of the stretcher earlier than no shift; their values stay
+        // How late a shifted sound comes out depends on the sound. Noise bursts and sung notes
+        // agree within about 2 ms, except an octave up, whose notes' attacks come out about 8 ms
+        // ahead of its noise bursts at 48 kHz in normal mode: the shifter smears an octave up's
+        // attack forward. A harmony that starts ahead of the voice is heard as a flam, so each
+        // choice takes the noise bursts' delay held to within half a millisecond of the notes'
+        // attacks.
+        const auto tones = toneAttackLags (sampleRate, lowLatency);
+        const double margin = toneMarginSeconds * sampleRate;
+        std::array<int, 6> steps {};
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i] = (int) std::lround (std::clamp ((double) noise[i], tones[i] - margin, tones[i] + margin));
+        steps[2] = 0;
+
+        // Upward shifts can come out of the shifter earlier than no shift; their values stay
         // negative so that the pad can hold them back too.
-        return { down12 - base, down5 - base, 0, up5 - base, up7 - base, up12 - base };
+        return { steps, noise };
     }
 } // namespace
 
@@ -220,36 +303,50 @@ int stepDelaySearchLimit (int voiceDelay, double sampleRate)
     return voiceDelay + beyond;
 }
 
-std::array<int, 6> measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited)
+StepDelaySet measureStepDelaysAfresh (double sampleRate, bool lowLatency, bool bandLimited)
 {
     return measure (sampleRate, lowLatency, bandLimited);
 }
 
+namespace
+{
+    StepDelaySet cachedStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
+    {
+        using Key = std::tuple<int, bool, bool>;
+        static std::mutex cacheLock;
+        static std::map<Key, StepDelaySet> cache = []
+        {
+            // The first contents: the table of the step delays at the built-in voice rates.
+            std::map<Key, StepDelaySet> delays;
+            for (const auto& entry : builtin::stepDelays())
+                delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited },
+                                StepDelaySet { entry.samples, entry.noise });
+            return delays;
+        }();
+
+        const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
+        {
+            const std::lock_guard<std::mutex> lock (cacheLock);
+            if (const auto found = cache.find (key); found != cache.end())
+                return found->second;
+        }
+
+        const auto values = measure (sampleRate, lowLatency, bandLimited);
+
+        const std::lock_guard<std::mutex> lock (cacheLock);
+        cache.emplace (key, values);
+        return values;
+    }
+} // namespace
+
 std::array<int, 6> measureStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
 {
-    using Key = std::tuple<int, bool, bool>;
-    static std::mutex cacheLock;
-    static std::map<Key, std::array<int, 6>> cache = []
-    {
-        // The first contents: the step delays measured when the plug-in was built.
-        std::map<Key, std::array<int, 6>> delays;
-        for (const auto& entry : builtin::stepDelays())
-            delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited }, entry.samples);
-        return delays;
-    }();
+    return cachedStepDelays (sampleRate, lowLatency, bandLimited).padded;
+}
 
-    const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
-    {
-        const std::lock_guard<std::mutex> lock (cacheLock);
-        if (const auto found = cache.find (key); found != cache.end())
-            return found->second;
-    }
-
-    const auto values = measure (sampleRate, lowLatency, bandLimited);
-
-    const std::lock_guard<std::mutex> lock (cacheLock);
-    cache.emplace (key, values);
-    return values;
+std::array<int, 6> noiseStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
+{
+    return cachedStepDelays (sampleRate, lowLatency, bandLimited).noise;
 }
 
 int stepDelayMeasurementCount() { return stepDelayMeasurements.load(); }

@@ -1,6 +1,6 @@
 // The delays and leads built into the caches: one for every built-in voice rate and mode, heard directly
-// and through the resampler, each equal to what a first prepare would measure; and a prepare at any host
-// rate measures nothing.
+// and through the resampler, each equal to what a first prepare would measure (the step delays' table,
+// kept in the repository, too); and a prepare at any host rate measures nothing.
 
 #include "engine/BuiltInMeasurements.h"
 #include "engine/PitchTracker.h"
@@ -58,17 +58,6 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
                 EXPECT_EQ (tslv::measureVoiceDelay (entry.rate, entry.channels, entry.lowLatency), entry.samples)
                     << "voice delay, " << entry.rate << " Hz, " << entry.lowLatency;
             }));
-    for (const auto& entry : tslv::builtin::stepDelays())
-        checks.push_back (std::async (std::launch::async,
-                                      [entry]
-                                      {
-                                          const auto fresh = tslv::measureStepDelaysAfresh (
-                                              entry.rate, entry.lowLatency, entry.bandLimited);
-                                          for (size_t i = 0; i < fresh.size(); ++i)
-                                              EXPECT_EQ (fresh[i], entry.samples[i])
-                                                  << "step delay " << i << ", " << entry.rate << " Hz, "
-                                                  << entry.lowLatency << ", band-limited " << entry.bandLimited;
-                                      }));
     for (const auto& entry : tslv::builtin::ratioLeads())
         checks.push_back (
             std::async (std::launch::async,
@@ -84,6 +73,30 @@ TEST (BuiltInMeasurements, EqualAFreshMeasurement)
                                           EXPECT_EQ (tslv::PitchTracker::measureLatency (entry.rate), entry.samples)
                                               << "tracker latency, " << entry.rate << " Hz";
                                       }));
+    for (auto& check : checks)
+        check.get();
+}
+
+TEST (BuiltInMeasurements, StepDelayTableIsCurrent)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the table is measured with the release build's code; the release stage checks it";
+#endif
+    // The table is kept in the repository, not measured by the build: a change to the measurement
+    // or to what it measures must write it again (MeasureStepDelays Source/engine/StepDelayTable.cpp).
+    std::vector<std::future<void>> checks;
+    for (const auto& entry : tslv::builtin::stepDelays())
+        checks.push_back (std::async (
+            std::launch::async,
+            [entry]
+            {
+                const auto fresh = tslv::measureStepDelaysAfresh (entry.rate, entry.lowLatency, entry.bandLimited);
+                const auto where = testing::Message()
+                                   << entry.rate << " Hz, low latency " << entry.lowLatency << ", band-limited "
+                                   << entry.bandLimited << ": run MeasureStepDelays Source/engine/StepDelayTable.cpp";
+                EXPECT_EQ (fresh.padded, entry.samples) << where;
+                EXPECT_EQ (fresh.noise, entry.noise) << where;
+            }));
     for (auto& check : checks)
         check.get();
 }

@@ -1,9 +1,10 @@
-// The voice on the real shifter: measured delays, step delays that line every pitch choice up,
-// ratio leads, the caches, and processing without allocation.
+// The voice on the real shifter: measured delays, step delays that line every pitch choice's note
+// attacks up, ratio leads, the caches, and processing without allocation.
 
 #include "engine/MeasurementNoise.h"
 #include "engine/RbVoice.h"
 #include "support/AllocationGuard.h"
+#include "support/AttackTiming.h"
 #include "support/EnvelopeLag.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +107,18 @@ TEST (ShiftingVoice, DelaySearchFollowsTheRateUpTo192kHz)
 
 TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
 {
-    // Each pitch choice comes out delaySamples + its step delay late, measured with other noise
-    // and a resolution of its own: within 2 ms, or 4 ms at 22.05 kHz, where the shifter's
-    // windows last longer. Every shift comes out later than no shift, the further the later.
+    // Each pitch choice comes out delaySamples + its step delay late, read with the tests' own
+    // measures on other signals than the measurement's: sung-like notes' attacks (other
+    // fundamentals and levels) within 2 ms of where no shift puts them at every choice, noise
+    // bursts within 2 ms, or 4 ms at 22.05 kHz, where the shifter's windows last longer. Where
+    // the shifter smears a choice's attacks forward, the step delay follows the notes and the
+    // noise bursts come out later: a fifth up by up to 3 ms, an octave up by up to 8 ms. Every
+    // shift comes out later than no shift, the further the later.
+    constexpr double noiseLateMs[6] { 2.0, 2.0, 2.0, 2.0, 3.0, 8.0 };
     for (const double rate : { 22050.0, 48000.0 })
     {
-        const auto input = bursts (rate, 2.5);
+        const auto noise = bursts (rate, 2.5);
+        const auto notes = attack::toneBursts (rate, attack::notesBetween (150.0, 400.0), { -10.0, -24.0 }, 4);
         for (const bool lowLatency : { false, true })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, " << (lowLatency ? "low latency" : "normal"));
@@ -123,18 +130,33 @@ TEST (ShiftingVoice, StepDelaysLineEveryPitchChoiceUp)
             EXPECT_GT (steps[4], steps[3]);
             EXPECT_GT (steps[5], steps[4]);
 
+            double attacks[6] {};
             for (int i = 0; i < 6; ++i)
             {
-                RbVoice voice;
-                voice.prepare (rate, 1, lowLatency);
-                voice.requestedRatio = RbVoice::quantise (pitchRatios[i]);
-                voice.setFormantScale (1.0 / pitchRatios[i]);
-                const auto output = render (voice, input);
+                auto shifted = [&] (const std::vector<float>& input, int* delay)
+                {
+                    RbVoice voice;
+                    voice.prepare (rate, 1, lowLatency);
+                    voice.requestedRatio = RbVoice::quantise (pitchRatios[i]);
+                    voice.setFormantScale (1.0 / pitchRatios[i]);
+                    *delay = voice.delaySamples;
+                    return render (voice, input);
+                };
+                int voiceDelay = 0;
+                const auto output = shifted (noise, &voiceDelay);
+                const int expected = voiceDelay + steps[(size_t) i];
+                attacks[i] = attack::mean (
+                    attack::offsets (notes, shifted (notes.signal, &voiceDelay), expected, (int) (0.06 * rate), rate)
+                        .attack);
 
-                const int expected = voice.delaySamples + steps[(size_t) i];
-                const int lag = testing_support::envelopeLag (input, output, rate, expected - 2000, expected + 2000);
-                EXPECT_NEAR (lag, expected, (rate < 44100.0 ? 0.004 : 0.002) * rate) << "choice " << i;
+                const int lag = testing_support::envelopeLag (noise, output, rate, expected - 2000, expected + 2000);
+                const double early = (rate < 44100.0 ? 0.004 : 0.002) * rate;
+                EXPECT_GE (lag, expected - early) << "noise bursts, choice " << i;
+                EXPECT_LE (lag, expected + std::max (early, noiseLateMs[i] * 0.001 * rate))
+                    << "noise bursts, choice " << i;
             }
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR (attacks[i] - attacks[2], 0.0, 0.002 * rate) << "note attacks, choice " << i;
         }
     }
 }

@@ -34,7 +34,7 @@ TEST_P (HostedSmallBlocks, EveryPathArrivesAtTheReportedLatencyWhichIncludesTheW
 
     // The same small blocks through the plug-in prepared for them (worker) and for large blocks
     // (the voice in place): every pitch choice comes out exactly the worker's delay later, and
-    // within 2 ms of the reported latency.
+    // within its tolerance of the reported latency (LatencySignals.h).
     latency::Alignment worker, inPlace;
     latency::measureWet (*plugin, small.rate, lowLatency, inPlace, small.block, largeBlocks, trainSeconds);
     latency::measureWet (*plugin, small.rate, lowLatency, worker, small.block, small.block, trainSeconds);
@@ -43,7 +43,8 @@ TEST_P (HostedSmallBlocks, EveryPathArrivesAtTheReportedLatencyWhichIncludesTheW
     {
         EXPECT_EQ (worker.wet[choice] - inPlace.wet[choice], small.workerDelay)
             << latency::pitchSemitones[choice] << " st";
-        EXPECT_NEAR (worker.wet[choice], worker.reported, 0.002 * small.rate + 16.0) // one envelope frame
+        EXPECT_TRUE (latency::noiseBurstsInPlace (choice, 1000.0 * (worker.wet[choice] - worker.reported) / small.rate,
+                                                  1000.0 * 16.0 / small.rate)) // one envelope frame
             << latency::pitchSemitones[choice] << " st";
     }
 

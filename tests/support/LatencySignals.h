@@ -12,6 +12,21 @@ namespace latency
 /** Pitch choice indices and their semitones, as the host sees the "Pitch" parameter. */
 inline constexpr int pitchSemitones[6] { -12, -5, 0, 5, 7, 12 };
 
+/** How far each pitch choice's noise bursts (burstTrain, read by their envelope) may arrive from
+    the reported latency, ms, early and late. The step delays follow sung notes' attacks; where
+    the shifter smears a choice's attacks forward, which it does to the fifth up (in low-latency
+    mode) and the octave up, that choice's noise bursts come out later than its notes: up to 2.7
+    and 8.5 ms at the rates checked (README, Sample rates). */
+inline constexpr double noiseEarlyMs = 2.0;
+inline constexpr double noiseLateMs[6] { 2.0, 2.0, 2.0, 2.0, 3.0, 9.0 };
+
+/** Whether a pitch choice's noise bursts arrived within its tolerance: `offMs` after the reported
+    latency, read to within `frameMs`. */
+inline bool noiseBurstsInPlace (int choice, double offMs, double frameMs)
+{
+    return offMs >= -noiseEarlyMs - frameMs && offMs <= noiseLateMs[choice] + frameMs;
+}
+
 /** A clean wet path as host parameter names and normalised values: no crush, shine or double,
     formants kept, everything else at rest, at one pitch choice (index 0..5). */
 inline std::vector<std::pair<const char*, float>> cleanWetValues (int pitchIndex)

@@ -1,7 +1,7 @@
-// Runs at build time: measures the voice's delay, the step delays, the ratio leads and the tracker's
-// latency at the built-in voice rates (voicerate::builtInVoiceRates), with the plug-in's own
-// measurement code and library, and writes them as the source of the tables the engine's caches
-// start with.
+// Runs at build time: measures the voice's delay, the ratio leads and the tracker's latency at the
+// built-in voice rates (voicerate::builtInVoiceRates), with the plug-in's own measurement code and
+// library, and writes them as the source of the tables the engine's caches start with. The step
+// delays come from their table in the repository (MeasureStepDelays writes it).
 //
 //   MeasureBuiltInDelays <output.cpp>
 //
@@ -30,7 +30,6 @@ struct Measured
     bool lowLatency = false;
     int voiceDelay = 0;
     tslv::RatioLeadSet leads {};
-    std::vector<std::pair<bool, std::array<int, 6>>> steps; // band-limited or not, the delays
 };
 
 std::string source (const std::vector<Measured>& measured, const std::vector<std::pair<int, int>>& tracker)
@@ -45,16 +44,6 @@ std::string source (const std::vector<Measured>& measured, const std::vector<std
     for (const auto& m : measured)
         out << "        { " << m.rate << ", 2, " << (m.lowLatency ? "true" : "false") << ", " << m.voiceDelay
             << " },\n";
-    out << "    };\n\n    constexpr StepDelays stepDelayTable[] {\n";
-    for (const auto& m : measured)
-        for (const auto& [bandLimited, steps] : m.steps)
-        {
-            out << "        { " << m.rate << ", " << (m.lowLatency ? "true" : "false") << ", "
-                << (bandLimited ? "true" : "false") << ", { ";
-            for (size_t i = 0; i < steps.size(); ++i)
-                out << (i > 0 ? ", " : "") << steps[i];
-            out << " } },\n";
-        }
     out << "    };\n\n    constexpr RatioLeads ratioLeadTable[] {\n";
     for (const auto& m : measured)
     {
@@ -68,7 +57,6 @@ std::string source (const std::vector<Measured>& measured, const std::vector<std
         out << "        { " << rate << ", " << samples << " },\n";
     out << "    };\n} // namespace\n\n"
            "std::span<const VoiceDelay> voiceDelays() { return voiceDelayTable; }\n"
-           "std::span<const StepDelays> stepDelays() { return stepDelayTable; }\n"
            "std::span<const RatioLeads> ratioLeads() { return ratioLeadTable; }\n"
            "std::span<const TrackerLatency> trackerLatencies() { return trackerLatencyTable; }\n"
            "} // namespace tslv::builtin\n";
@@ -84,9 +72,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Every rate and mode is independent: measure them side by side. Each voice rate is heard
-    // directly (at that host rate) and through the resampler (whose voice hears its input
-    // band-limited), which any host rate near it reaches.
+    // Every rate and mode is independent: measure them side by side.
     std::vector<std::future<Measured>> voiceJobs;
     std::vector<std::future<std::pair<int, int>>> trackerJobs;
     for (const int rate : tslv::voicerate::builtInVoiceRates)
@@ -99,10 +85,6 @@ int main (int argc, char** argv)
                                                  m.rate = rate;
                                                  m.lowLatency = lowLatency;
                                                  m.voiceDelay = tslv::measureVoiceDelay (rate, 2, lowLatency);
-                                                 for (const bool bandLimited : { false, true })
-                                                     m.steps.emplace_back (
-                                                         bandLimited,
-                                                         tslv::measureStepDelaysAfresh (rate, lowLatency, bandLimited));
                                                  m.leads = tslv::measureRatioLeadsAfresh (rate, lowLatency);
                                                  return m;
                                              }));
