@@ -43,23 +43,17 @@ public:
             });
     }
 
-    enum class Ran
-    {
-        onMessageThread,
-        here
-    };
-
     /** Runs the work on the message thread and waits for it: at once when called there, else
-        posted and waited for. Work the message thread has not started within `patience` is
-        taken back and run here instead, so a message thread that is blocked or gone delays
-        the caller by that much and loses nothing. Work it has started is waited for up to
-        `patience` once more; past that the caller goes on and the work finishes on its own. */
-    Ran runAndWait (std::function<void()> job, std::chrono::milliseconds patience)
+        posted and waited for, up to `toStart` for the message thread to take it up and then up to
+        `toFinish` for it to end. Past either the caller goes on and the work still runs on the
+        message thread, later; only where there is no message thread to post to does it run here.
+        True when the work has run by the time this returns. */
+    bool runAndWait (std::function<void()> job, std::chrono::milliseconds toStart, std::chrono::milliseconds toFinish)
     {
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
             job();
-            return Ran::onMessageThread;
+            return true;
         }
 
         auto ticket = std::make_shared<Ticket>();
@@ -68,10 +62,9 @@ public:
             {
                 {
                     const std::lock_guard<std::mutex> lock (ticket->mutex);
-                    if (ticket->stage != Ticket::waiting)
-                        return;
                     ticket->stage = Ticket::running;
                 }
+                ticket->changed.notify_all();
                 job();
                 {
                     const std::lock_guard<std::mutex> lock (ticket->mutex);
@@ -79,17 +72,16 @@ public:
                 }
                 ticket->changed.notify_all();
             });
+        if (!posted)
+        {
+            job();
+            return true;
+        }
 
         std::unique_lock<std::mutex> lock (ticket->mutex);
-        if (!posted || !ticket->changed.wait_for (lock, patience, [&] { return ticket->stage != Ticket::waiting; }))
-        {
-            ticket->stage = Ticket::takenBack;
-            lock.unlock();
-            job();
-            return Ran::here;
-        }
-        ticket->changed.wait_for (lock, patience, [&] { return ticket->stage == Ticket::done; });
-        return Ran::onMessageThread;
+        if (!ticket->changed.wait_for (lock, toStart, [&] { return ticket->stage != Ticket::waiting; }))
+            return false;
+        return ticket->changed.wait_for (lock, toFinish, [&] { return ticket->stage == Ticket::done; });
     }
 
     /** After this, no posted job runs any more. Call it first thing in the owner's destructor. */
@@ -100,15 +92,14 @@ public:
     }
 
 private:
-    /** One waited-for job: whoever moves it on from `waiting` runs it. */
+    /** How far one waited-for job has come. */
     struct Ticket
     {
         enum Stage
         {
             waiting,
             running,
-            done,
-            takenBack
+            done
         };
         std::mutex mutex;
         std::condition_variable changed;

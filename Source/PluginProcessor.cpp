@@ -50,9 +50,23 @@ const juce::Identifier valueProperty ("value");
 
 constexpr int undoDepth = 128;
 
-// How long a host's thread waits for the message thread to take a program change before
-// making it itself.
-constexpr std::chrono::milliseconds hostProgramPatience { 250 };
+// How long a host's thread waits for the message thread to take up a program change it asked
+// for (and five times that for it to end); past that the change goes in later.
+constexpr std::chrono::milliseconds hostProgramPatience { 1000 };
+
+// How long a restore, a save or a program change waits for another of them to end. Each may
+// call out to the host; one whose host call never returns holds the others up this long only.
+constexpr std::chrono::seconds stateLockPatience { 5 };
+
+/** Holds the state lock if it can be had within its patience. */
+class StateGuard
+{
+public:
+    explicit StateGuard (std::recursive_timed_mutex& mutex) : lock (mutex, stateLockPatience) {}
+
+private:
+    std::unique_lock<std::recursive_timed_mutex> lock;
+};
 
 // Instances alive in this module; the last one to go waits this long for our threads.
 std::atomic<int> liveInstances { 0 };
@@ -223,6 +237,7 @@ void TSLVProcessor::setCurrentProgram (int index)
     const auto& preset = TSLVPresets::all()[(size_t) index];
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        const StateGuard guard (stateLock);
         undo.checkpoint();
         const tslv::UndoHistory::ScopedSuppress suppress (undo);
         storeCurrentProgram (index);
@@ -232,37 +247,23 @@ void TSLVProcessor::setCurrentProgram (int index)
     }
 
     // A host thread. The VST3 wrapper tells the host of a parameter change made on the message
-    // thread at once, but of one made on any other thread only with the next audio block: a
-    // host that reads its values or the state before that would see the preset's values in the
-    // state and its own older ones on its side. So the preset goes in on the message thread
-    // while the host waits (no undo step: the host chose it). A restore that has come in since
-    // this was asked for overtakes it: the restored state stays as it was given.
+    // thread at once, but of one made on any other thread only with the next audio block, and a
+    // change it keeps for that block reaches the host even after a restore has replaced it. So a
+    // preset goes in on the message thread only, while the host waits (no undo step: the host
+    // chose it). A restore that comes in before it has gone in overtakes it.
     const auto restoresBefore = restoresSoFar.load();
-    auto applyFromHost = [this, index, &preset, restoresBefore]
-    {
-        if (restoresSoFar.load() != restoresBefore)
-            return false;
-        storeCurrentProgram (index);
-        TSLVPresets::apply (preset, parameters);
-        return true;
-    };
-
     messageThread.runAndWait (
-        [this, applyFromHost]
+        [this, index, &preset, restoresBefore]
         {
-            if (juce::MessageManager::existsAndIsCurrentThread())
-            {
-                const tslv::UndoHistory::ScopedSuppress suppress (undo);
-                if (applyFromHost())
-                    userPresetName.clear();
-            }
-            else if (applyFromHost())
-            {
-                // Taken back by the host's thread; the preset name belongs to the message thread.
-                messageThread.run ([this] { userPresetName.clear(); });
-            }
+            const StateGuard guard (stateLock);
+            if (restoresSoFar.load() != restoresBefore)
+                return;
+            const tslv::UndoHistory::ScopedSuppress suppress (undo);
+            storeCurrentProgram (index);
+            userPresetName.clear();
+            TSLVPresets::apply (preset, parameters);
         },
-        hostProgramPatience);
+        hostProgramPatience, hostProgramPatience * 5);
 }
 
 void TSLVProcessor::storeCurrentProgram (int index)
@@ -304,6 +305,7 @@ juce::ValueTree TSLVProcessor::copyParameterTree()
 
 void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const StateGuard guard (stateLock);
     auto state = copyParameterTree();
     state.setProperty (programProperty, currentProgram.load(), nullptr);
 
@@ -347,6 +349,7 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
         return;
 
+    const StateGuard guard (stateLock);
     ++restoresSoFar;
     auto tree = tslv::treeFromXml (*xml);
     const int program = tree.getProperty (programProperty, 0);

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 /** The plug-in object the host creates: buses, parameters, latency, programs, state,
     undo history, A/B compare and MIDI learn. */
@@ -99,6 +100,9 @@ private:
     std::array<std::atomic<float>*, TSLVParams::numParameters> rawValues {};
     /** Counts accepted restores, so that a program change asked for before one never lands after it. */
     std::atomic<unsigned> restoresSoFar { 0 };
+    /** Held while a program goes in and while the state is restored or read, so none of them
+        sees another half done. Never on the audio thread. */
+    std::recursive_timed_mutex stateLock;
     tslv::MessageThreadHandOff messageThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TSLVProcessor)

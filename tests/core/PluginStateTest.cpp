@@ -321,11 +321,11 @@ void onAHostThread (const std::function<void()>& action)
 }
 } // namespace
 
-// A program the host chooses on its own thread goes in on the message thread, where the VST3
-// wrapper tells the host of every value at once, and is in place when the host's call returns.
-// A message thread that does not answer leaves it to the host's thread. Either way once, and
-// with no undo step: the host chose it.
-TEST (HostProgramChange, IsInPlaceWhenTheHostsCallReturnsAndMadeOnTheMessageThreadWhenItAnswers)
+// A program the host chooses on its own thread goes in on the message thread only, where the
+// VST3 wrapper tells the host of every value at once; the host's call returns once it is in, or,
+// when the message thread does not take it up in time, without it, and it goes in there later.
+// Once either way, and with no undo step: the host chose it.
+TEST (HostProgramChange, GoesInOnTheMessageThreadOnlyWhileTheHostWaits)
 {
     for (const bool messageThreadRuns : { true, false })
     {
@@ -344,24 +344,24 @@ TEST (HostProgramChange, IsInPlaceWhenTheHostsCallReturnsAndMadeOnTheMessageThre
         else
             std::thread (choose).join();
 
-        EXPECT_NEAR (crushOnReturn, 0.85f, 1.0e-6f);
-        EXPECT_EQ (p.getCurrentProgram(), 11);
+        EXPECT_NEAR (crushOnReturn, messageThreadRuns ? 0.85f : 0.35f, 1.0e-6f);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return p.userPresetName.isEmpty(); }));
+        EXPECT_EQ (p.getCurrentProgram(), 11);
+        EXPECT_NEAR (plain (p, "crush"), 0.85f, 1.0e-6f);
         EXPECT_EQ (crush.moves.load(), 1);
-        EXPECT_EQ (crush.movesOffTheMessageThread.load(), messageThreadRuns ? 0 : 1);
+        EXPECT_EQ (crush.movesOffTheMessageThread.load(), 0);
         EXPECT_TRUE (p.undo.stacks.undo.empty());
     }
 }
 
-// A program the host asked for before a restore, still waiting for the message thread when the
-// restore comes in, never lands on top of it: not when the message thread takes it up after the
-// restore, not when the host's thread stops waiting and makes it itself. One asked for after
-// the restore loads.
-TEST (HostProgramChange, ARestoreOvertakesAProgramChangeStillWaiting)
+// A program the host asked for before a restore and that has not gone in yet, whether the host
+// still waits for it or has given up waiting, never lands on top of the restore. One asked for
+// after the restore loads.
+TEST (HostProgramChange, ARestoreOvertakesAProgramChangeNotYetIn)
 {
-    for (const bool messageThreadTakesItUp : { true, false })
+    for (const bool hostStillWaits : { true, false })
     {
-        SCOPED_TRACE (messageThreadTakesItUp ? "message thread takes it up" : "host thread makes it");
+        SCOPED_TRACE (hostStillWaits ? "restored while the host waits" : "restored after the host stopped waiting");
         TSLVProcessor p;
         userSets (p, "crush", 0.2f);
         const auto session = stateOf (p);
@@ -376,11 +376,14 @@ TEST (HostProgramChange, ARestoreOvertakesAProgramChangeStillWaiting)
             });
         while (!asking)
             std::this_thread::yield();
-        std::this_thread::sleep_for (std::chrono::milliseconds (20)); // its request is posted
+        if (hostStillWaits)
+            std::this_thread::sleep_for (std::chrono::milliseconds (20)); // its request is posted
+        else
+            host.join();
         restore (p, session);
-        if (messageThreadTakesItUp)
-            EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
-        host.join();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
+        if (host.joinable())
+            host.join();
         pumpPendingMessages();
 
         EXPECT_EQ (stateOf (p), session);
@@ -389,6 +392,52 @@ TEST (HostProgramChange, ARestoreOvertakesAProgramChangeStillWaiting)
         onAHostThread ([&] { p.setCurrentProgram (11); });
         EXPECT_NEAR (plain (p, "crush"), 0.85f, 1.0e-6f);
     }
+}
+
+// A restore that comes in on another thread while a program is going in waits for it, so that
+// the restored state is all that is left, not the preset's remaining values on top of it.
+TEST (HostProgramChange, ARestoreWaitsForAProgramGoingIn)
+{
+    TSLVProcessor p;
+    userSets (p, "snap", 0.3f);
+    userSets (p, "crush", 0.2f);
+    const auto session = stateOf (p);
+
+    struct RestoreWhileSnapMoves : juce::AudioProcessorParameter::Listener
+    {
+        RestoreWhileSnapMoves (TSLVProcessor& processor, const juce::MemoryBlock& state) :
+            p (processor), session (state)
+        {
+            param (p, "snap").addListener (this);
+        }
+        ~RestoreWhileSnapMoves() override
+        {
+            param (p, "snap").removeListener (this);
+            if (restorer.joinable())
+                restorer.join();
+        }
+        void parameterValueChanged (int, float) override
+        {
+            if (restorer.joinable())
+                return;
+            restorer = std::thread ([this] { restore (p, session); });
+            std::this_thread::sleep_for (std::chrono::milliseconds (50)); // the restore runs meanwhile
+        }
+        void parameterGestureChanged (int, bool) override {}
+
+        TSLVProcessor& p;
+        const juce::MemoryBlock& session;
+        std::thread restorer;
+    };
+
+    {
+        RestoreWhileSnapMoves host (p, session);
+        p.setCurrentProgram (11); // snap first, then crush and the rest
+    }
+    pumpPendingMessages();
+
+    EXPECT_EQ (stateOf (p), session);
+    EXPECT_NEAR (plain (p, "crush"), 0.2f, 1.0e-6f);
 }
 
 TEST (UntrustedXmlTest, OnlyValidUtf8WithinTheNestingBoundIsSafe)

@@ -263,10 +263,9 @@ TEST_F (HostedStateTest, HostProgramsStepThroughTheFactoryPresets)
 
 // A validator's round trip after the host has set every parameter, the program among them: the
 // host reads the state and its own values, moves a parameter, restores the state, and must find
-// its values again and read back the state it set. The program reaches the plug-in from the
-// host's message thread at once, or from another thread with the host's next hand-over (the
-// state read, an audio block, or its timer), and the host hears of the preset's values only
-// from the plug-in.
+// its values again and read back the state it set, also after the next audio block. The program reaches the plug-in
+// from the host's message thread at once, or from another thread with the host's next hand-over (the state read, an
+// audio block, or its timer), and the host hears of the preset's values only from the plug-in.
 TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAProgramChange)
 {
     enum class Between
@@ -329,6 +328,20 @@ TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAP
         for (int i = 0; i < ourParameters; ++i)
             EXPECT_NEAR (params[i]->getValue(), seen[(size_t) i], 1.0e-6f) << name << ": " << params[i]->getName (100);
         EXPECT_EQ (componentState (hostState (*plugin)), componentState (state)) << name;
+
+        // Nothing the plug-in or the host kept from before the restore comes back over it: not
+        // with the next audio block, not with the host's next hand-over.
+        {
+            juce::AudioBuffer<float> audio (2, 256);
+            audio.clear();
+            juce::MidiBuffer midi;
+            plugin->processBlock (audio, midi);
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (componentState (hostState (*plugin)), componentState (state)) << name << ", after an audio block";
+        for (int i = 0; i < ourParameters; ++i)
+            EXPECT_NEAR (params[i]->getValue(), seen[(size_t) i], 1.0e-6f)
+                << name << ", after an audio block: " << params[i]->getName (100);
 
         // A program the host asks for after the restore is loaded: "Crush / Crushed Lead".
         program->setValue (11.0f / (programs - 1));
