@@ -259,7 +259,11 @@ void TSLVProcessor::setCurrentProgram (int index)
             if (restoresSoFar.load() != restoresBefore)
                 return;
             const tslv::UndoHistory::ScopedSuppress suppress (undo);
-            storeCurrentProgram (index);
+            // No notice back to the host: it set its program parameter itself. One sent now could
+            // reach the wrapper before the host's call has stored the new program there; the
+            // wrapper would then hand the host this program as if the plug-in had chosen it, and
+            // the host would give it back later, after a restore.
+            currentProgram.store (index);
             userPresetName.clear();
             TSLVPresets::apply (preset, parameters);
         },

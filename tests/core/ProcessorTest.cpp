@@ -121,8 +121,9 @@ TEST (Processor, ProgramsOutsideTheTableAreIgnored)
     EXPECT_EQ (processor.getProgramName (-1), juce::String());
 }
 
-// The host's program display follows the current program, whoever changes it: the
-// editor's preset menu, undo and redo, reset, a host thread, a restored state.
+// The host's program display follows the current program whenever the plug-in changes it: the
+// editor's preset menu, undo and redo, reset, a restored state. A program the host chose from
+// its own thread it knows of already.
 TEST (Processor, TheHostIsToldWheneverTheCurrentProgramChanges)
 {
     TSLVProcessor processor;
@@ -148,7 +149,9 @@ TEST (Processor, TheHostIsToldWheneverTheCurrentProgramChanges)
                        std::thread hostThread ([&] { processor.setCurrentProgram (5); });
                        hostThread.join();
                    }),
-               1);
+               0)
+        << "a program the host chose on its own thread is not announced back to it";
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
 
     EXPECT_EQ (noticesAfter (
                    [&]

@@ -343,6 +343,14 @@ TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAP
             EXPECT_NEAR (params[i]->getValue(), seen[(size_t) i], 1.0e-6f)
                 << name << ", after an audio block: " << params[i]->getName (100);
 
+        // A program the host sets just before a restore (as a validator moves each parameter
+        // before restoring) does not come back after it.
+        program->setValue (11.0f / (programs - 1));
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (componentState (hostState (*plugin)), componentState (state)) << name << ", program set before";
+        EXPECT_NEAR (program->getValue(), 8.0f / (programs - 1), 1.0e-6f) << name << ", program set before";
+
         // A program the host asks for after the restore is loaded: "Crush / Crushed Lead".
         program->setValue (11.0f / (programs - 1));
         const auto xml = pluginXml (*plugin);
