@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "support/MessageDispatch.h"
+#include "support/TemporaryFolder.h"
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -92,7 +93,6 @@ public:
     {
         if (const char* old = std::getenv ("HOME"))
             previous = old;
-        folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
@@ -102,9 +102,7 @@ public:
         folder.deleteRecursively();
     }
 
-    const juce::File folder {
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tslv-home", "")
-    };
+    const juce::File folder { test_support::makeTemporaryFolder ("tslv-home") };
 
 private:
     juce::String previous;

@@ -4,6 +4,7 @@
 
 // After the test library: X11 defines macros (None, Bool) that clash with its names.
 #include "XHands.h"
+#include "support/TemporaryFolder.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -60,9 +61,7 @@ struct TemporaryHome
     }
 
     juce::String previous;
-    const juce::File folder {
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tslv-host-home", "")
-    };
+    const juce::File folder { test_support::makeTemporaryFolder ("tslv-host-home") };
 };
 
 /** The plug-in's window as a host shows it, at a known place on the screen; closed as a
