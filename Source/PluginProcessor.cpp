@@ -58,16 +58,6 @@ constexpr std::chrono::milliseconds hostProgramPatience { 1000 };
 // call out to the host; one whose host call never returns holds the others up this long only.
 constexpr std::chrono::seconds stateLockPatience { 5 };
 
-/** Holds the state lock if it can be had within its patience. */
-class StateGuard
-{
-public:
-    explicit StateGuard (std::recursive_timed_mutex& mutex) : lock (mutex, stateLockPatience) {}
-
-private:
-    std::unique_lock<std::recursive_timed_mutex> lock;
-};
-
 // Instances alive in this module; the last one to go waits this long for our threads.
 std::atomic<int> liveInstances { 0 };
 constexpr int threadWaitAtUnloadMs = 3000;
@@ -237,7 +227,7 @@ void TSLVProcessor::setCurrentProgram (int index)
     const auto& preset = TSLVPresets::all()[(size_t) index];
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        const StateGuard guard (stateLock);
+        const tslv::PatientLock::Scope guard (stateLock, stateLockPatience);
         undo.checkpoint();
         const tslv::UndoHistory::ScopedSuppress suppress (undo);
         storeCurrentProgram (index);
@@ -255,7 +245,7 @@ void TSLVProcessor::setCurrentProgram (int index)
     messageThread.runAndWait (
         [this, index, &preset, restoresBefore]
         {
-            const StateGuard guard (stateLock);
+            const tslv::PatientLock::Scope guard (stateLock, stateLockPatience);
             if (restoresSoFar.load() != restoresBefore)
                 return;
             const tslv::UndoHistory::ScopedSuppress suppress (undo);
@@ -309,7 +299,7 @@ juce::ValueTree TSLVProcessor::copyParameterTree()
 
 void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const StateGuard guard (stateLock);
+    const tslv::PatientLock::Scope guard (stateLock, stateLockPatience);
     auto state = copyParameterTree();
     state.setProperty (programProperty, currentProgram.load(), nullptr);
 
@@ -353,7 +343,7 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
         return;
 
-    const StateGuard guard (stateLock);
+    const tslv::PatientLock::Scope guard (stateLock, stateLockPatience);
     ++restoresSoFar;
     auto tree = tslv::treeFromXml (*xml);
     const int program = tree.getProperty (programProperty, 0);

@@ -3,6 +3,7 @@
 #include "MessageThreadHandOff.h"
 #include "MidiLearnManager.h"
 #include "Parameters.h"
+#include "PatientLock.h"
 #include "Snapshot.h"
 #include "UndoHistory.h"
 #include "engine/TessixEngine.h"
@@ -102,7 +103,7 @@ private:
     std::atomic<unsigned> restoresSoFar { 0 };
     /** Held while a program goes in and while the state is restored or read, so none of them
         sees another half done. Never on the audio thread. */
-    std::recursive_timed_mutex stateLock;
+    tslv::PatientLock stateLock;
     tslv::MessageThreadHandOff messageThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TSLVProcessor)
