@@ -1,4 +1,5 @@
 #include "BuiltInMeasurements.h"
+#include "MeasuredOnce.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 #include "SideBySide.h"
@@ -294,28 +295,16 @@ RatioLeadSet measureRatioLeadsAfresh (double sampleRate, bool lowLatency) { retu
 RatioLeadSet measureRatioLeads (double sampleRate, bool lowLatency)
 {
     using Key = std::pair<int, bool>;
-    static std::mutex cacheLock;
-    static std::map<Key, RatioLeadSet> cache = []
+    static MeasuredOnce<Key, RatioLeadSet> measured = []
     {
         // The first contents: the leads measured when the plug-in was built.
         std::map<Key, RatioLeadSet> leads;
         for (const auto& entry : builtin::ratioLeads())
             leads.emplace (Key { entry.rate, entry.lowLatency }, entry.samples);
-        return leads;
+        return MeasuredOnce<Key, RatioLeadSet> (std::move (leads));
     }();
-
-    const auto key = std::make_pair ((int) std::nearbyint (sampleRate), lowLatency);
-    {
-        const std::lock_guard<std::mutex> lock (cacheLock);
-        if (const auto found = cache.find (key); found != cache.end())
-            return found->second;
-    }
-
-    const auto values = measure (sampleRate, lowLatency);
-
-    const std::lock_guard<std::mutex> lock (cacheLock);
-    cache.emplace (key, values);
-    return values;
+    return measured.get ({ (int) std::nearbyint (sampleRate), lowLatency },
+                         [&] { return measure (sampleRate, lowLatency); });
 }
 
 int ratioLeadMeasurementCount() { return ratioLeadMeasurements.load(); }

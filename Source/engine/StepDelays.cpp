@@ -1,6 +1,7 @@
 #include "BandLimit.h"
 #include "BlockFir.h"
 #include "BuiltInMeasurements.h"
+#include "MeasuredOnce.h"
 #include "MeasurementNoise.h"
 #include "RbVoice.h"
 #include "SideBySide.h"
@@ -224,19 +225,9 @@ namespace
         directly and through the band limit alike. */
     std::array<double, 6> toneAttackLags (double sampleRate, bool lowLatency)
     {
-        using Key = std::pair<int, bool>;
-        static std::mutex lock;
-        static std::map<Key, std::array<double, 6>> measured;
-        const Key key { (int) std::nearbyint (sampleRate), lowLatency };
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            if (const auto found = measured.find (key); found != measured.end())
-                return found->second;
-        }
-        const auto lags = measureToneAttackLags (sampleRate, lowLatency);
-        const std::lock_guard<std::mutex> held (lock);
-        measured.emplace (key, lags);
-        return lags;
+        static MeasuredOnce<std::pair<int, bool>, std::array<double, 6>> measured;
+        return measured.get ({ (int) std::nearbyint (sampleRate), lowLatency },
+                             [&] { return measureToneAttackLags (sampleRate, lowLatency); });
     }
 
     StepDelaySet measure (double sampleRate, bool lowLatency, bool bandLimited)
@@ -313,29 +304,17 @@ namespace
     StepDelaySet cachedStepDelays (double sampleRate, bool lowLatency, bool bandLimited)
     {
         using Key = std::tuple<int, bool, bool>;
-        static std::mutex cacheLock;
-        static std::map<Key, StepDelaySet> cache = []
+        static MeasuredOnce<Key, StepDelaySet> measured = []
         {
             // The first contents: the table of the step delays at the built-in voice rates.
             std::map<Key, StepDelaySet> delays;
             for (const auto& entry : builtin::stepDelays())
                 delays.emplace (Key { entry.rate, entry.lowLatency, entry.bandLimited },
                                 StepDelaySet { entry.samples, entry.noise });
-            return delays;
+            return MeasuredOnce<Key, StepDelaySet> (std::move (delays));
         }();
-
-        const auto key = Key { (int) std::nearbyint (sampleRate), lowLatency, bandLimited };
-        {
-            const std::lock_guard<std::mutex> lock (cacheLock);
-            if (const auto found = cache.find (key); found != cache.end())
-                return found->second;
-        }
-
-        const auto values = measure (sampleRate, lowLatency, bandLimited);
-
-        const std::lock_guard<std::mutex> lock (cacheLock);
-        cache.emplace (key, values);
-        return values;
+        return measured.get ({ (int) std::nearbyint (sampleRate), lowLatency, bandLimited },
+                             [&] { return measure (sampleRate, lowLatency, bandLimited); });
     }
 } // namespace
 

@@ -25,7 +25,6 @@ struct TemporaryHome
     TemporaryHome()
     {
         previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
