@@ -32,6 +32,12 @@ TEST_P (HostedSmallBlocks, EveryPathArrivesAtTheReportedLatencyWhichIncludesTheW
 {
     const auto [small, lowLatency] = GetParam();
 
+    // These renders run many times faster than real time, so on a loaded machine the worker can
+    // be put aside inside a job for longer than a real-time block may wait, and that chunk comes
+    // out silent, moving the measured lag. Rendering offline, as a host's bounce does, the
+    // plug-in waits for the worker: the timing measured is the same, the dropouts are not.
+    plugin->setNonRealtime (true);
+
     // The same small blocks through the plug-in prepared for them (worker) and for large blocks
     // (the voice in place): every pitch choice comes out exactly the worker's delay later, and
     // within its tolerance of the reported latency (LatencySignals.h).
