@@ -46,14 +46,13 @@ public:
     /** Runs the work on the message thread and waits for it: at once when called there, else
         posted and waited for, up to `toStart` for the message thread to take it up and then up to
         `toFinish` for it to end. Past either the caller goes on and the work still runs on the
-        message thread, later; only where there is no message thread to post to does it run here.
-        True when the work has run by the time this returns. */
-    bool runAndWait (std::function<void()> job, std::chrono::milliseconds toStart, std::chrono::milliseconds toFinish)
+        message thread, later; only where there is no message thread to post to does it run here. */
+    void runAndWait (std::function<void()> job, std::chrono::milliseconds toStart, std::chrono::milliseconds toFinish)
     {
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
             job();
-            return true;
+            return;
         }
 
         auto ticket = std::make_shared<Ticket>();
@@ -75,13 +74,12 @@ public:
         if (!posted)
         {
             job();
-            return true;
+            return;
         }
 
         std::unique_lock<std::mutex> lock (ticket->mutex);
-        if (!ticket->changed.wait_for (lock, toStart, [&] { return ticket->stage != Ticket::waiting; }))
-            return false;
-        return ticket->changed.wait_for (lock, toFinish, [&] { return ticket->stage == Ticket::done; });
+        if (ticket->changed.wait_for (lock, toStart, [&] { return ticket->stage != Ticket::waiting; }))
+            ticket->changed.wait_for (lock, toFinish, [&] { return ticket->stage == Ticket::done; });
     }
 
     /** After this, no posted job runs any more. Call it first thing in the owner's destructor. */

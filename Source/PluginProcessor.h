@@ -13,7 +13,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 /** The plug-in object the host creates: buses, parameters, latency, programs, state,
     undo history, A/B compare and MIDI learn. */

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <complex>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>

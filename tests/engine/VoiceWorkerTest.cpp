@@ -5,6 +5,7 @@
 #include "engine/VoiceWorker.h"
 #include "ModuleThreads.h"
 #include "support/AllocationGuard.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,6 @@ using tslv::VoiceWorker;
 
 constexpr double rate = 48000.0;
 constexpr double longWait = 5.0; // seconds: long enough that a loaded machine never makes a chunk silent
-
-/** Polls until done() holds, for up to 10 s; true when it held. */
-template <typename Done> bool waitFor (Done done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 std::unique_ptr<RbVoice> preparedVoice (int channels, bool lowLatency)
 {
@@ -318,25 +306,25 @@ TEST (VoiceWorker, SamplesDroppedWhileTheWorkerStallsLeaveEveryLaterSampleInItsP
 
     // Held for 0.4 s of audio, longer than the queue holds.
     const int stallFrom = 4800, stallTo = 24000;
-    const auto out =
-        render (input, 2, { 64 },
-                [&] (float* const* io, int n, const VoiceRequest& r, int start)
-                {
-                    if (start == stallFrom)
-                        while (!worker.tryHoldVoice())
-                            std::this_thread::yield();
-                    if (start == stallTo)
-                    {
-                        // This render runs far faster than real time, and the audio
-                        // thread waits only once for a job that has kept it waiting:
-                        // let the worker take up the held-back jobs, as it would in
-                        // the time a host's next blocks take to come.
-                        const auto ranBefore = worker.counts().workerBlocks;
-                        worker.releaseVoice();
-                        EXPECT_TRUE (waitFor ([&] { return worker.counts().workerBlocks >= ranBefore + 2; }));
-                    }
-                    worker.process (io, io, n, r);
-                });
+    const auto out = render (
+        input, 2, { 64 },
+        [&] (float* const* io, int n, const VoiceRequest& r, int start)
+        {
+            if (start == stallFrom)
+                while (!worker.tryHoldVoice())
+                    std::this_thread::yield();
+            if (start == stallTo)
+            {
+                // This render runs far faster than real time, and the audio
+                // thread waits only once for a job that has kept it waiting:
+                // let the worker take up the held-back jobs, as it would in
+                // the time a host's next blocks take to come.
+                const auto ranBefore = worker.counts().workerBlocks;
+                worker.releaseVoice();
+                EXPECT_TRUE (test_support::waitFor ([&] { return worker.counts().workerBlocks >= ranBefore + 2; }));
+            }
+            worker.process (io, io, n, r);
+        });
 
     EXPECT_GT (worker.counts().droppedSamples, 0);
     const int settled = stallTo + 4 * through;

@@ -1,4 +1,5 @@
 #include "HostedPluginTest.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -99,17 +100,6 @@ std::unique_ptr<juce::XmlElement> sessionState (juce::AudioPluginInstance& plugi
     return xml;
 }
 
-bool waitFor (const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 10)
-    {
-        if (done())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-    return done();
-}
-
 using HostedStateTest = hosted::PluginTest;
 } // namespace
 
@@ -144,7 +134,7 @@ TEST_F (HostedStateTest, SessionRestoresInAFreshInstanceAndReadsBackTheSameBytes
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (3, 74, 0), 0);
     fresh->processBlock (audio, midi);
-    EXPECT_TRUE (waitFor ([&] { return paramValue (*pluginXml (*fresh), "mix") == 0.0; }));
+    EXPECT_TRUE (test_support::waitFor ([&] { return paramValue (*pluginXml (*fresh), "mix") == 0.0; }));
     fresh->releaseResources();
 }
 
@@ -263,9 +253,10 @@ TEST_F (HostedStateTest, HostProgramsStepThroughTheFactoryPresets)
 
 // A validator's round trip after the host has set every parameter, the program among them: the
 // host reads the state and its own values, moves a parameter, restores the state, and must find
-// its values again and read back the state it set, also after the next audio block. The program reaches the plug-in
-// from the host's message thread at once, or from another thread with the host's next hand-over (the state read, an
-// audio block, or its timer), and the host hears of the preset's values only from the plug-in.
+// its values again and read back the state it set, also after the next audio block. The program
+// reaches the plug-in from the host's message thread at once, or from another thread with the
+// host's next hand-over (the state read, an audio block, or its timer), and the host hears of the
+// preset's values only from the plug-in.
 TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAProgramChange)
 {
     enum class Between
