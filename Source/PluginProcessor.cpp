@@ -106,6 +106,10 @@ TSLVProcessor::TSLVProcessor() :
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
+    // Listeners hear of a change last added, first served: the guard goes in after the value tree's.
+    for (auto* parameter : getParameters())
+        parameter->addListener (&echoGuard);
+
     ++liveInstances;
 }
 
@@ -255,6 +259,8 @@ void TSLVProcessor::setCurrentProgram (int index)
             // the host would give it back later, after a restore.
             currentProgram.store (index);
             userPresetName.clear();
+            // The host may keep what the wrapper reports from here and hand it back later.
+            const tslv::HostEchoGuard::ReportingScope reporting (echoGuard);
             TSLVPresets::apply (preset, parameters);
         },
         hostProgramPatience, hostProgramPatience * 5);
@@ -344,6 +350,7 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const tslv::PatientLock::Scope guard (stateLock, stateLockPatience);
+    const tslv::HostEchoGuard::OwnChangesScope restoring;
     ++restoresSoFar;
     auto tree = tslv::treeFromXml (*xml);
     const int program = tree.getProperty (programProperty, 0);
@@ -367,6 +374,8 @@ void TSLVProcessor::setStateInformation (const void* data, int sizeInBytes)
                 parameter->setValueNotifyingHost (v);
         }
     }
+    // What a host kept of our reports from before, and hands back after this, is not let in.
+    echoGuard.restored();
 
     midiLearn.replaceSavedMappings (mappings);
     readCompare (compare);

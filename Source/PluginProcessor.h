@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostEchoGuard.h"
 #include "MessageThreadHandOff.h"
 #include "MidiLearnManager.h"
 #include "Parameters.h"
@@ -104,6 +105,7 @@ private:
         sees another half done. Never on the audio thread. */
     tslv::PatientLock stateLock;
     tslv::MessageThreadHandOff messageThread;
+    tslv::HostEchoGuard echoGuard { *this, TSLVParams::numParameters };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TSLVProcessor)
 };

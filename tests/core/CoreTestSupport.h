@@ -6,6 +6,7 @@
 
 #include "support/MessageDispatch.h"
 #include "support/TemporaryFolder.h"
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,22 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
+}
+
+/** Runs `action` on a host thread of its own while the message thread goes on with its loop;
+    false when it did not end within the time. */
+inline bool onAHostThread (const std::function<void()>& action, int timeoutMs = 10000)
+{
+    std::atomic<bool> done { false };
+    std::thread host (
+        [&]
+        {
+            action();
+            done = true;
+        });
+    const bool ended = pumpMessagesUntil ([&] { return done.load(); }, timeoutMs);
+    host.join();
+    return ended;
 }
 
 /** Handles every message already waiting. */

@@ -305,20 +305,6 @@ struct MoveRecorder : juce::AudioProcessorParameter::Listener
     juce::AudioProcessorParameter& parameter;
     std::atomic<int> moves { 0 }, movesOffTheMessageThread { 0 };
 };
-
-/** Runs `action` on a host thread of its own while the message thread goes on with its loop. */
-void onAHostThread (const std::function<void()>& action)
-{
-    std::atomic<bool> done { false };
-    std::thread host (
-        [&]
-        {
-            action();
-            done = true;
-        });
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
-    host.join();
-}
 } // namespace
 
 // A program the host chooses on its own thread goes in on the message thread only, where the
@@ -340,7 +326,7 @@ TEST (HostProgramChange, GoesInOnTheMessageThreadOnlyWhileTheHostWaits)
             crushOnReturn = plain (p, "crush");
         };
         if (messageThreadRuns)
-            onAHostThread (choose);
+            EXPECT_TRUE (onAHostThread (choose));
         else
             std::thread (choose).join();
 
@@ -389,7 +375,7 @@ TEST (HostProgramChange, ARestoreOvertakesAProgramChangeNotYetIn)
         EXPECT_EQ (stateOf (p), session);
         EXPECT_NEAR (plain (p, "crush"), 0.2f, 1.0e-6f);
 
-        onAHostThread ([&] { p.setCurrentProgram (11); });
+        EXPECT_TRUE (onAHostThread ([&] { p.setCurrentProgram (11); }));
         EXPECT_NEAR (plain (p, "crush"), 0.85f, 1.0e-6f);
     }
 }

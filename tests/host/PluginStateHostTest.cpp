@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <tuple>
@@ -348,6 +349,114 @@ TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAP
         EXPECT_EQ (xml->getIntAttribute ("program"), 11) << name;
         EXPECT_NEAR (paramValue (*xml, "crush"), 0.85, 1.0e-6) << name;
         EXPECT_NEAR (hosted::parameter (*plugin, "Crush")->getValue(), 0.85f, 1.0e-6f) << name;
+        plugin->releaseResources();
+    }
+}
+
+namespace
+{
+/** Runs `action` on a test thread of its own while the host's message thread runs its loop, as a
+    validator runs its tests (the host's text lookups wait for the message thread). */
+void onATestThread (const std::function<void()>& action)
+{
+    std::atomic<bool> done { false };
+    std::thread tester (
+        [&]
+        {
+            action();
+            done = true;
+        });
+    while (!done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    tester.join();
+}
+
+/** Every value the host shows equals the one the plug-in holds: what a fresh instance shows
+    after loading the state the plug-in writes. */
+void expectTheHostShowsThePluginsValues (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state,
+                                         const char* when)
+{
+    auto fresh = hosted::load();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (state.getData(), (int) state.getSize());
+    const auto& shown = plugin.getParameters();
+    const auto& held = fresh->getParameters();
+    ASSERT_EQ (shown.size(), held.size());
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR (shown[i]->getValue(), held[i]->getValue(), 1.0e-6f) << when << ": " << shown[i]->getName (100);
+}
+} // namespace
+
+// A validator's fuzzing of every parameter, the program among them, then its state round trip.
+// From a thread of its own it sets every parameter at random, the program last, and the host's
+// message thread restores the state it read before: the program reaches the plug-in in the
+// hand-over that starts the restore. The preset's values the plug-in reports meanwhile from its
+// own message thread are kept by the host and handed back with its next hand-over, after the
+// restore. The state read back must be the one restored, byte for byte, and every value the host
+// shows the plug-in's; a program asked for after the restore loads.
+TEST (HostedProgramAndState, AProgramFuzzedInJustBeforeARestoreDoesNotComeBackOverIt)
+{
+    // 0.6015 is the program value a validator's random numbers gave after its fuzzing:
+    // "Tune / Retune 3"; the others are "Init", "Tune / Unpitched Hard Tune" and "Mix / Clean Blend".
+    constexpr int programs = 14;
+    for (const float programValue : { 0.6015f, 0.05f, 0.5f, 0.999f })
+    {
+        SCOPED_TRACE (programValue);
+        auto plugin = hosted::load();
+        ASSERT_NE (plugin, nullptr);
+        hosted::prepare (*plugin, 48000.0, 256);
+        auto* program = hosted::parameter (*plugin, "Program");
+        ASSERT_NE (program, nullptr);
+        std::vector<juce::AudioProcessorParameter*> fuzzed; // the program comes last
+        for (auto* p : plugin->getParameters())
+            if (p != plugin->getBypassParameter() && p->isAutomatable())
+                fuzzed.push_back (p);
+        ASSERT_EQ (fuzzed.back(), program);
+
+        juce::Random random (0x123457);
+        onATestThread (
+            [&]
+            {
+                for (auto* p : fuzzed)
+                    for (int i = 0; i < 5; ++i)
+                    {
+                        const auto value = random.nextFloat();
+                        p->setValue (value);
+                        std::ignore = p->getValue();
+                        std::ignore = p->getCurrentValueAsText();
+                        std::ignore = p->getValueForText (p->getText (value, 1024));
+                    }
+                program->setValue (10.0f / (programs - 1)); // where that run's fuzzing left it
+            });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        for (auto* p : fuzzed)
+            if (p != program)
+                p->setValue (0.7368f); // values no program has
+        const auto restored = hostState (*plugin);
+
+        std::thread (
+            [&]
+            {
+                for (auto* p : fuzzed)
+                    p->setValue (p == program ? programValue : random.nextFloat());
+            })
+            .join();
+        plugin->setStateInformation (restored.getData(), (int) restored.getSize());
+
+        const auto readBack = hostState (*plugin);
+        EXPECT_EQ (componentState (readBack), componentState (restored));
+        expectTheHostShowsThePluginsValues (*plugin, readBack, "read back at once");
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200); // the host's timer, our messages
+        const auto later = hostState (*plugin);
+        EXPECT_EQ (componentState (later), componentState (restored));
+        expectTheHostShowsThePluginsValues (*plugin, later, "read back later");
+
+        std::thread ([&] { program->setValue (11.0f / (programs - 1)); }).join(); // "Crush / Crushed Lead"
+        const auto xml = pluginXml (*plugin);
+        EXPECT_EQ (xml->getIntAttribute ("program"), 11);
+        EXPECT_NEAR (paramValue (*xml, "crush"), 0.85, 1.0e-6);
+        EXPECT_NEAR (hosted::parameter (*plugin, "Crush")->getValue(), 0.85f, 1.0e-6f);
         plugin->releaseResources();
     }
 }
