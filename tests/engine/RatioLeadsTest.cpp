@@ -1,12 +1,15 @@
-// The search that times the ratio leads, checked against tracks delayed by known amounts: the
-// built-in tables are compared with a fresh measurement by the same code, so a fault in the
-// search itself could not show there.
+// The ratio leads checked without the code that measures them: the built-in tables are compared
+// with a fresh measurement by that same code, so a fault in it could not show there. The search
+// that times them finds tracks delayed by known amounts, and the built-in leads put a sung
+// phrase's true corrections on its notes, as an independent tracker hears them.
 
 #include "engine/RbVoice.h"
+#include "support/TrueCorrections.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace
@@ -40,4 +43,40 @@ TEST (RatioLeadSearch, FindsDelaysBetweenItsSearchStepsToTheSample)
     const auto earlier = track (0);
     for (const int delay : { 1013, 2007, 1637, 3090 })
         EXPECT_NEAR (tslv::pitchTrackLag (earlier, track (delay), rate, (int) (0.5 * rate)), delay, 6) << delay;
+}
+
+TEST (BuiltInRatioLeads, PutTrueCorrectionsOnTheNotes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "figures of the release build's code; the release stage checks them";
+#endif
+    // The detuned phrase (a sung voice, not the measurement's tone) through a voice that is sent
+    // every chunk's true correction, as a perfect tracker would, and holds each back by the
+    // built-in lead of its side; aubio reads the output's pitch. Where each correction meets the
+    // audio it was made for, the output keeps within about 3 cents of its note at the 90th
+    // percentile (1.3 to 3.3 at 44.1 and 48 kHz); the upward leads 5 ms short, as when they were
+    // measured against the padded step delays at 44.1 kHz, left 4.4 to 5.6 at 0 st and above.
+    constexpr double p90Limit = 4.0;
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        const auto phrase = test_signals::detunedPhrase (rate);
+        std::vector<std::future<tuning::Figures>> figures;
+        for (int choice = 0; choice < 6; ++choice)
+            figures.push_back (std::async (std::launch::async,
+                                           [&phrase, choice]
+                                           {
+                                               const auto rendered =
+                                                   phrase_render::withTrueCorrections (phrase, false, choice);
+                                               return tuning::score (phrase, rendered.output, rendered.latency,
+                                                                     (int) tslv::pitchChoiceSemitones[choice]);
+                                           }));
+        for (int choice = 0; choice < 6; ++choice)
+        {
+            const auto f = figures[(size_t) choice].get();
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << tslv::pitchChoiceSemitones[choice] << " st");
+            EXPECT_GT (f.frames, 600);
+            EXPECT_LT (f.unpitched, f.frames / 20);
+            EXPECT_LE (f.p90Target, p90Limit);
+        }
+    }
 }

@@ -19,6 +19,7 @@
 #include "engine/RbVoice.h"
 #include "support/GlideProbe.h"
 #include "support/PhraseRender.h"
+#include "support/TrueCorrections.h"
 
 namespace
 {
@@ -37,35 +38,12 @@ void printGlides()
                      glide.expectedBlocks * blockMs, glide.blocks * blockMs, glide.outputCents);
     }
 }
-/** The phrase through a voice alone, asked for the true correction of every chunk (the snapped
-    note less the sung pitch at the chunk's end, the last one kept over rests), held back as the
-    engine's voice holds requests: what the shifter leaves with a perfect tracker. */
+/** The phrase through a voice alone given the true corrections (what the shifter leaves with a
+    perfect tracker), scored. */
 tuning::Figures perfectTracker (const test_signals::DetunedPhrase& phrase, bool lowLatency, int choice)
 {
-    tslv::RbVoice voice;
-    voice.prepare (phrase.rate, 1, lowLatency);
-    voice.setRatioLeads (tslv::measureRatioLeads (phrase.rate, lowLatency));
-    const int latency = voice.delaySamples + tslv::measureStepDelays (phrase.rate, lowLatency)[(size_t) choice];
-
-    const auto snapped = tuning::snappedNotes (phrase);
-    auto input = phrase.samples;
-    input.resize (input.size() + (size_t) latency, 0.0f);
-    std::vector<float> output (input.size());
-    double correction = 0.0;
-    for (size_t start = 0; start < input.size(); start += 128)
-    {
-        const int n = (int) std::min<size_t> (128, input.size() - start);
-        const size_t last = std::min (phrase.sungMidi.size() - 1, start + (size_t) n - 1);
-        if (phrase.sungMidi[last] > 0.0f)
-            correction = snapped[last] - phrase.sungMidi[last];
-        const double ratio = std::pow (2.0, (tools::choiceSemitones[choice] + correction) / 12.0);
-        voice.requestedRatio = tslv::RbVoice::quantise (ratio);
-        voice.setFormantScale (std::clamp (1.0 / ratio, 0.125, 8.0));
-        const float* in[1] { input.data() + start };
-        float* out[1] { output.data() + start };
-        voice.process (in, out, n, true);
-    }
-    return tuning::score (phrase, output, latency, tools::choiceSemitones[choice]);
+    const auto rendered = phrase_render::withTrueCorrections (phrase, lowLatency, choice);
+    return tuning::score (phrase, rendered.output, rendered.latency, tools::choiceSemitones[choice]);
 }
 
 /** Our tracker on the phrase itself, chunk by chunk as the engine runs it: its reading against
