@@ -66,20 +66,6 @@ private:
     std::atomic<bool> started { false }, done { false };
 };
 
-/** Runs `action` on a host thread of its own while this, the message thread, handles messages. */
-void onAHostThread (const std::function<void()>& action)
-{
-    std::atomic<bool> done { false };
-    std::thread host (
-        [&]
-        {
-            action();
-            done = true;
-        });
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return done.load(); }, 30000));
-    host.join();
-}
-
 /** A saved state as text, so that a difference reads as values. */
 juce::String asText (const juce::MemoryBlock& state)
 {
@@ -124,7 +110,7 @@ TEST (StateLock, ASaveOrRestoreWhileAProgramGoesInWaitsForItToBeInWhole)
                 crushWhenTheHostWentOn = plain (p, "crush");
             };
             if (c.programFromAHostThread)
-                onAHostThread (choose);
+                EXPECT_TRUE (onAHostThread (choose, 30000));
             else
                 choose();
             ASSERT_TRUE (meanwhile.ended()) << "the program never started going in";
