@@ -17,8 +17,9 @@ cmake -S tests/pluginval -B build-pluginval "${generator[@]}" -DCMAKE_BUILD_TYPE
 cmake --build build-pluginval --target pluginval --parallel "${TSLV_JOBS:-$(nproc)}"
 pluginval="$PWD/build-pluginval/pluginval/pluginval_artefacts/Release/pluginval"
 
-# The first two orders once lost a restored state to a late program change.
-seeds=(0x489d60 0x1abfeab 0x2f6e01 0x5a17c3 0x7c0ffee)
+# The first two orders once lost a restored state to a late program change; the last one to the
+# preset's values a host handed back after it had restored a state.
+seeds=(0x489d60 0x1abfeab 0x2f6e01 0x5a17c3 0x7c0ffee 0x4376e29)
 logs=build-pluginval/logs
 rm -rf "$logs"
 mkdir -p "$logs"
