@@ -25,24 +25,34 @@ done
 
 run_one() {
     local seed="$1"
+    local rc=0
     "$pluginval" --strictness-level 10 --validate-in-process --timeout-ms 1200000 \
-        --repeat 10 --randomise --random-seed "$seed" "$bundle" > "$logs/$seed.log" 2>&1 || true
+        --repeat 10 --randomise --random-seed "$seed" "$bundle" > "$logs/$seed.log" 2>&1 || rc=$?
+    echo "$rc" > "$logs/$seed.rc"
 }
 export -f run_one
 export pluginval bundle logs
 
 printf '%s\n' "${seeds[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
 
-# A repeat failed when a "!!! Test" line appears after its "Test run: N" line.
+# A repeat failed when a "!!! Test" line appears after its "Test run: N" line; a run that ended
+# on a signal (exit status over 128) is counted apart, with the repeat it had reached.
 total=0
+crashes=0
 for seed in "${seeds[@]}"; do
     log="$logs/$seed.log"
     failed=$(awk '/^Test run: /{run=$3} /^!!! Test/{bad[run]=1} END{n=0; for (r in bad) n++; print n}' "$log")
     completed=$(grep -c '^Test run: ' "$log" || true)
+    rc=$(cat "$logs/$seed.rc")
     total=$((total + failed))
+    if [[ "$rc" -gt 128 ]]; then
+        crashes=$((crashes + 1))
+        echo "$seed: ended on signal $((rc - 128)) in repeat $completed; the log's last test:"
+        grep '^Starting tests in: ' "$log" | tail -1 | sed 's/^/    /'
+    fi
     if [[ "$failed" -gt 0 || "$completed" -lt 10 ]]; then
         echo "$seed: $failed of $completed repeats failed"
         grep -m3 '^!!! Test' "$log" | sed 's/^/    /'
     fi
 done
-echo "seeds: ${#seeds[@]}, failing repeats: $total"
+echo "seeds: ${#seeds[@]}, failing repeats: $total, runs ended on a signal: $crashes"
