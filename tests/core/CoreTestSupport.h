@@ -6,43 +6,12 @@
 
 #include "support/MessageDispatch.h"
 #include "support/TemporaryFolder.h"
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
 namespace core_test
 {
-/** Runs the message loop until done() holds or the time runs out; true when done() held. */
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        if (!tslv_test::dispatchNextMessage())
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
-}
-
-/** Runs `action` on a host thread of its own while the message thread goes on with its loop;
-    false when it did not end within the time. */
-inline bool onAHostThread (const std::function<void()>& action, int timeoutMs = 10000)
-{
-    std::atomic<bool> done { false };
-    std::thread host (
-        [&]
-        {
-            action();
-            done = true;
-        });
-    const bool ended = pumpMessagesUntil ([&] { return done.load(); }, timeoutMs);
-    host.join();
-    return ended;
-}
+using tslv_test::onAHostThread;
+using tslv_test::pumpMessagesUntil;
 
 /** Handles every message already waiting. */
 inline void pumpPendingMessages()

@@ -1,9 +1,9 @@
 #include "HostedPluginTest.h"
+#include "support/MessageDispatch.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <thread>
 #include <tuple>
@@ -355,22 +355,6 @@ TEST (HostedProgramAndState, ARestoreGivesBackTheStateAndValuesTheHostSawAfterAP
 
 namespace
 {
-/** Runs `action` on a test thread of its own while the host's message thread runs its loop, as a
-    validator runs its tests (the host's text lookups wait for the message thread). */
-void onATestThread (const std::function<void()>& action)
-{
-    std::atomic<bool> done { false };
-    std::thread tester (
-        [&]
-        {
-            action();
-            done = true;
-        });
-    while (!done)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    tester.join();
-}
-
 /** Every value the host shows equals the one the plug-in holds: what a fresh instance shows
     after loading the state the plug-in writes. */
 void expectTheHostShowsThePluginsValues (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state,
@@ -414,7 +398,9 @@ TEST (HostedProgramAndState, AProgramFuzzedInJustBeforeARestoreDoesNotComeBackOv
         ASSERT_EQ (fuzzed.back(), program);
 
         juce::Random random (0x123457);
-        onATestThread (
+        // From a thread of its own, as a validator runs its tests (the host's text lookups wait
+        // for the message thread).
+        ASSERT_TRUE (tslv_test::onAHostThread (
             [&]
             {
                 for (auto* p : fuzzed)
@@ -427,7 +413,7 @@ TEST (HostedProgramAndState, AProgramFuzzedInJustBeforeARestoreDoesNotComeBackOv
                         std::ignore = p->getValueForText (p->getText (value, 1024));
                     }
                 program->setValue (10.0f / (programs - 1)); // where that run's fuzzing left it
-            });
+            }));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         for (auto* p : fuzzed)
             if (p != program)
