@@ -321,13 +321,13 @@ void TSLVProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
 {
-    // Each PARAM value becomes the plain value its parameter will take, so the tree that
-    // the next save writes agrees with the parameters. "nan" and "inf" read as numbers:
-    // such a value, like a missing one, restores the parameter's default.
+    // Each value becomes the plain value its parameter will take, so the tree that the next
+    // save writes agrees with the parameters. "nan" and "inf" read as numbers: such a value,
+    // like a missing one, restores the parameter's default. The tree takes a parameter's value from
+    // any child carrying its id, whatever the child's type, so every such child is read
+    // here, not only PARAMs.
     for (auto child : tree)
     {
-        if (!child.hasType (paramType))
-            continue;
         auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
         if (parameter == nullptr)
             continue;

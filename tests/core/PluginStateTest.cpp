@@ -184,6 +184,23 @@ TEST (PluginStateTest, DamagedOrPartialStatesRestoreAsFarAsTheyGo)
               for (size_t i = 0; i < other.values.size(); ++i)
                   EXPECT_EQ (other.values[i], p.getParameters()[(int) i]->getDefaultValue()) << i;
           } },
+        { "another element carrying a parameter's id after its PARAM: read like a PARAM",
+          [] (juce::XmlElement& x)
+          {
+              auto* stray = x.createNewChildElement ("X");
+              stray->setAttribute ("id", "mix");
+              stray->setAttribute ("value", "nan");
+          },
+          [] (TSLVProcessor& p)
+          {
+              EXPECT_FLOAT_EQ (plain (p, "mix"), 1.0f);
+              for (auto* parameter : p.getParameters())
+                  EXPECT_TRUE (std::isfinite (parameter->getValue()));
+              const auto saved = stateOf (p);
+              TSLVProcessor again;
+              restore (again, saved);
+              EXPECT_EQ (stateOf (again), saved);
+          } },
         { "several COMPARE children: the first counts, none stays in the tree",
           [] (juce::XmlElement& x)
           {
