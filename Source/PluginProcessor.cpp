@@ -323,9 +323,9 @@ void TSLVProcessor::sanitiseRestoredValues (juce::ValueTree& tree) const
 {
     // Each value becomes the plain value its parameter will take, so the tree that the next
     // save writes agrees with the parameters. "nan" and "inf" read as numbers: such a value,
-    // like a missing one, restores the parameter's default. The tree takes a parameter's value from
-    // any child carrying its id, whatever the child's type, so every such child is read
-    // here, not only PARAMs.
+    // like a missing one, restores the parameter's default. The tree takes a parameter's
+    // value from any child carrying its id, whatever the child's type, so every such child
+    // is read here, not only PARAMs.
     for (auto child : tree)
     {
         auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
