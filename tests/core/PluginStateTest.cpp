@@ -184,16 +184,20 @@ TEST (PluginStateTest, DamagedOrPartialStatesRestoreAsFarAsTheyGo)
               for (size_t i = 0; i < other.values.size(); ++i)
                   EXPECT_EQ (other.values[i], p.getParameters()[(int) i]->getDefaultValue()) << i;
           } },
-        { "another element carrying a parameter's id after its PARAM: read like a PARAM",
+        { "other elements carrying parameters' ids after their PARAMs: read like PARAMs",
           [] (juce::XmlElement& x)
           {
-              auto* stray = x.createNewChildElement ("X");
-              stray->setAttribute ("id", "mix");
-              stray->setAttribute ("value", "nan");
+              for (auto [id, value] : { std::pair { "mix", "nan" }, std::pair { "output", "inf" } })
+              {
+                  auto* stray = x.createNewChildElement ("X");
+                  stray->setAttribute ("id", id);
+                  stray->setAttribute ("value", value);
+              }
           },
           [] (TSLVProcessor& p)
           {
               EXPECT_FLOAT_EQ (plain (p, "mix"), 1.0f);
+              EXPECT_FLOAT_EQ (plain (p, "output"), 0.0f); // not +24 dB
               for (auto* parameter : p.getParameters())
                   EXPECT_TRUE (std::isfinite (parameter->getValue()));
               const auto saved = stateOf (p);
