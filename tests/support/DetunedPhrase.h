@@ -132,7 +132,9 @@ inline DetunedPhrase singDetunedLine (double rate, const DetunedLine& line)
 
         for (; i < length && (double) i / rate < end; ++i)
         {
-            const double t = (double) i / rate, into = t - start - breath; // time since the voice set in
+            // The first note's first sample can fall a hair before its start where the lead is not a
+            // whole number of samples (0.15 s at 22.05 kHz): it counts as the start.
+            const double t = (double) i / rate, into = std::max (t - start, 0.0) - breath; // since the voice set in
             const double white = noise();
             double excitation = 0.0;
             if (note.vowel >= 0 && into < 0.0)
