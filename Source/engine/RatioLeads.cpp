@@ -157,10 +157,17 @@ namespace
             float* out[1] { output.data() + start };
             voice.process (in, out, n, true);
 
-            // A block ran: its input carried the pitch scale just sent.
+            // A block ran with the pitch scale just sent, asked for the pitch at this chunk's last
+            // sample: the leads count from the request in force when a block runs, so the scale is
+            // marked a block wide around that sample. Marked over the block's own input, which ends
+            // there, it stood half a block early, and the lag read from it came out half a block
+            // long, more than the cross-check's margin at the voice rates below 44.1 kHz.
             if (sent != nullptr && voice.inRead != readBefore)
-                for (int k = std::max (0, voice.inRead - voice.blockSize); k < voice.inRead; ++k)
+            {
+                const long asked = (long) (start + (size_t) n) - 1, half = voice.blockSize / 2;
+                for (long k = std::max (0L, asked - half); k < std::min ((long) sent->size(), asked + half); ++k)
                     (*sent)[(size_t) k] = (float) (12.0 * std::log2 (voice.sentRatio / ratio));
+            }
         }
         return output;
     }
@@ -225,9 +232,8 @@ namespace
 
         // Scales above 1 are applied at the shifter's input, to the audio entering with them,
         // whatever the scale: the four leads of that side measure one timing, and come out within
-        // a few samples of each other. Now and then one of them matches the wrong stretch of the
-        // tracks (at 44.1 kHz a fifth up came out 69 samples against 514 to 518 for the others),
-        // so the side takes the middle of the four.
+        // a few samples of each other. So that one of them far from the rest (a wrong peak, or its
+        // cross-check taking over) cannot move the side, the side takes the middle of the four.
         std::array<int, 4> up { leads[3], leads[4], leads[5], leads[6] };
         std::sort (up.begin(), up.end());
         const int middle = (up[1] + up[2]) / 2;

@@ -53,30 +53,40 @@ TEST (BuiltInRatioLeads, PutTrueCorrectionsOnTheNotes)
     // The detuned phrase (a sung voice, not the measurement's tone) through a voice that is sent
     // every chunk's true correction, as a perfect tracker would, and holds each back by the
     // built-in lead of its side; aubio reads the output's pitch. Where each correction meets the
-    // audio it was made for, the output keeps within about 3 cents of its note at the 90th
-    // percentile (1.3 to 3.3 at 44.1 and 48 kHz); the upward leads 5 ms short, as when they were
-    // measured against the padded step delays at 44.1 kHz, left 4.4 to 5.6 at 0 st and above.
-    constexpr double p90Limit = 4.0;
-    for (const double rate : { 44100.0, 48000.0 })
+    // audio it was made for, the output keeps within a few cents of its note at the 90th
+    // percentile: 1.3 to 3.7 from 32 to 48 kHz, in both modes. At 22.05 and 24 kHz the shifter
+    // smears more of its own: 3 to 6 cents, the octave down the most, whose lead is at its best
+    // there (a tenth of a block either way reads worse). Leads a few hundred samples short, as
+    // when the cross-check of the measurement overruled it at the voice rates below 44.1 kHz, left
+    // 6 to 13 cents from 22.05 to 32 kHz; 5 ms short upward at 44.1 kHz, 4.4 to 5.6.
+    struct Rate
     {
-        const auto phrase = test_signals::detunedPhrase (rate);
+        double hz, p90Limit;
+    };
+    for (const Rate r : { Rate { 22050.0, 6.5 }, Rate { 24000.0, 6.5 }, Rate { 32000.0, 4.0 }, Rate { 44100.0, 4.0 },
+                          Rate { 48000.0, 4.0 } })
+    {
+        const auto phrase = test_signals::detunedPhrase (r.hz);
         std::vector<std::future<tuning::Figures>> figures;
-        for (int choice = 0; choice < 6; ++choice)
-            figures.push_back (std::async (std::launch::async,
-                                           [&phrase, choice]
-                                           {
-                                               const auto rendered =
-                                                   phrase_render::withTrueCorrections (phrase, false, choice);
-                                               return tuning::score (phrase, rendered.output, rendered.latency,
-                                                                     (int) tslv::pitchChoiceSemitones[choice]);
-                                           }));
-        for (int choice = 0; choice < 6; ++choice)
+        for (const bool lowLatency : { false, true })
+            for (int choice = 0; choice < 6; ++choice)
+                figures.push_back (std::async (std::launch::async,
+                                               [&phrase, lowLatency, choice]
+                                               {
+                                                   const auto rendered =
+                                                       phrase_render::withTrueCorrections (phrase, lowLatency, choice);
+                                                   return tuning::score (phrase, rendered.output, rendered.latency,
+                                                                         (int) tslv::pitchChoiceSemitones[choice]);
+                                               }));
+        for (size_t i = 0; i < figures.size(); ++i)
         {
-            const auto f = figures[(size_t) choice].get();
-            SCOPED_TRACE (testing::Message() << rate << " Hz, " << tslv::pitchChoiceSemitones[choice] << " st");
-            EXPECT_GT (f.frames, 600);
+            const auto f = figures[i].get();
+            SCOPED_TRACE (testing::Message() << r.hz << " Hz, " << (i < 6 ? "normal, " : "low latency, ")
+                                             << tslv::pitchChoiceSemitones[i % 6] << " st");
+            // aubio's window is 2048 samples from 25.6 kHz up, so 32 kHz scores the fewest frames.
+            EXPECT_GT (f.frames, 400);
             EXPECT_LT (f.unpitched, f.frames / 20);
-            EXPECT_LE (f.p90Target, p90Limit);
+            EXPECT_LE (f.p90Target, r.p90Limit);
         }
     }
 }
