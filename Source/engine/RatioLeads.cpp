@@ -159,9 +159,9 @@ namespace
 
             // A block ran with the pitch scale just sent, asked for the pitch at this chunk's last
             // sample: the leads count from the request in force when a block runs, so the scale is
-            // marked a block wide around that sample. Marked over the block's own input, which ends
-            // there, it stood half a block early, and the lag read from it came out half a block
-            // long, more than the cross-check's margin at the voice rates below 44.1 kHz.
+            // marked a block wide around that sample. Over the block's own input, which ends there,
+            // it would stand half a block early and put the cross-check half a block short, past
+            // its margin at the voice rates below 44.1 kHz.
             if (sent != nullptr && voice.inRead != readBefore)
             {
                 const long asked = (long) (start + (size_t) n) - 1, half = voice.blockSize / 2;
