@@ -148,7 +148,8 @@ namespace
         for (size_t start = 0; start < input.size(); start += chunk)
         {
             const int n = (int) std::min<size_t> (chunk, input.size() - start);
-            const double request = ratio * std::pow (2.0, (double) ratioMoves[start + (size_t) n - 1] / 12.0);
+            const size_t last = start + (size_t) n - 1;
+            const double request = ratio * std::pow (2.0, (double) ratioMoves[last] / 12.0);
             voice.requestedRatio = RbVoice::quantise (request);
             voice.setFormantScale (std::clamp (1.0 / request, 0.125, 8.0));
 
@@ -164,9 +165,10 @@ namespace
             // its margin at the voice rates below 44.1 kHz.
             if (sent != nullptr && voice.inRead != readBefore)
             {
-                const long asked = (long) (start + (size_t) n) - 1, half = voice.blockSize / 2;
-                for (long k = std::max (0L, asked - half); k < std::min ((long) sent->size(), asked + half); ++k)
-                    (*sent)[(size_t) k] = (float) (12.0 * std::log2 (voice.sentRatio / ratio));
+                const size_t half = (size_t) voice.blockSize / 2;
+                const size_t from = last - std::min (last, half), to = std::min (sent->size(), last + half);
+                std::fill (sent->begin() + (long) from, sent->begin() + (long) to,
+                           (float) (12.0 * std::log2 (voice.sentRatio / ratio)));
             }
         }
         return output;
